@@ -1,0 +1,30 @@
+#include "app/brenlo_dvd_app.h"
+#include "app/command_line.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString executableName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    if (commandLine.action == CommandLineAction::PrintHelp) {
+        std::fputs(HelpText(executableName).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (commandLine.action == CommandLineAction::PrintVersion) {
+        std::fputs(VersionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brenlo Technology Corp."));
+    QApplication::setApplicationName(QStringLiteral("BrenloDVD Player"));
+    CBrenloDVDApp app(executableName, commandLine.media);
+    app.InitInstance();
+    return 0;
+}

@@ -1,0 +1,21 @@
+# bmd_test(name SOURCES ... LIBS ... [GUI])
+# A test executable with GoogleTest. GUI tests get a QApplication on the xcb platform
+# (a real X server: the test command starts Xvfb when no display is set); others get
+# a QCoreApplication. Tests are discovered when ctest runs, so discovery has a display.
+function(bmd_test name)
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  find_package(GTest REQUIRED)
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE bmd_test_gui_main)
+  else()
+    target_link_libraries(${name} PRIVATE bmd_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
