@@ -8,7 +8,9 @@
 
 CBrenloDVDApp::CBrenloDVDApp(QString executableName, QStringList media,
                              std::unique_ptr<IOpticalDrives> drives)
-    : executableName_(std::move(executableName)), media_(std::move(media)), drives_(std::move(drives)) {}
+    : executableName_(std::move(executableName)),
+      media_(std::move(media)),
+      drives_(std::move(drives)) {}
 
 bool CBrenloDVDApp::InitInstance() {
     settingsKey_.SetRoot(HKEY_CURRENT_USER);
@@ -22,8 +24,8 @@ bool CBrenloDVDApp::InitInstance() {
     media_ = FilterDiscAutoPlay(media_, autoPlayDvd, *drives_);
 
     CSingleInstance instance(executableName_);
-    const bool multiInstance =
-        settingsKey_.ReadInt(settings::kAllowMultiInstance.name, settings::kAllowMultiInstance.defaultInt) != 0;
+    const bool multiInstance = settingsKey_.ReadInt(settings::kAllowMultiInstance.name,
+                                                    settings::kAllowMultiInstance.defaultInt) != 0;
     if (!multiInstance) {
         bool first = instance.Claim();
         // A first instance that ends while we hand over leaves the lock to us.
@@ -34,7 +36,8 @@ bool CBrenloDVDApp::InitInstance() {
     }
 
     CBrenloDVDDlg dialog(media_);
-    QObject::connect(&instance, &CSingleInstance::handOverReceived, &dialog, &CBrenloDVDDlg::OnPlayerOpen);
+    QObject::connect(&instance, &CSingleInstance::handOverReceived, &dialog,
+                     &CBrenloDVDDlg::OnPlayerOpen);
     dialog.exec();
     return false;
 }

@@ -11,8 +11,9 @@
 class CBrenloDVDApp {
 public:
     // `executableName` is the executable's base name; it names the instance lock.
-    CBrenloDVDApp(QString executableName, QStringList media,
-                  std::unique_ptr<IOpticalDrives> drives = std::make_unique<CSystemOpticalDrives>());
+    CBrenloDVDApp(
+        QString executableName, QStringList media,
+        std::unique_ptr<IOpticalDrives> drives = std::make_unique<CSystemOpticalDrives>());
 
     // Runs the player and returns false when it has ended, so the process ends.
     bool InitInstance();

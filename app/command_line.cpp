@@ -18,7 +18,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return result;
 }
 
-QStringList FilterDiscAutoPlay(const QStringList& media, bool autoPlayDvd, const IOpticalDrives& drives) {
+QStringList FilterDiscAutoPlay(const QStringList& media, bool autoPlayDvd,
+                               const IOpticalDrives& drives) {
     if (autoPlayDvd)
         return media;
     QStringList kept;
@@ -44,6 +45,6 @@ QString HelpText(const QString& programName) {
 }
 
 QString VersionText() {
-    return GetProductName() + QLatin1Char(' ') + GetFileVersion() + QLatin1Char('\n') + GetLegalCopyright() +
-           QLatin1Char('\n');
+    return GetProductName() + QLatin1Char(' ') + GetFileVersion() + QLatin1Char('\n') +
+           GetLegalCopyright() + QLatin1Char('\n');
 }

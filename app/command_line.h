@@ -20,7 +20,8 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // Drops the arguments that are an optical drive root holding VIDEO_TS unless disc
 // auto-play is on: when the desktop starts the player for an inserted DVD-Video disc
 // and the user has not asked for disc auto-play, nothing is opened.
-QStringList FilterDiscAutoPlay(const QStringList& media, bool autoPlayDvd, const IOpticalDrives& drives);
+QStringList FilterDiscAutoPlay(const QStringList& media, bool autoPlayDvd,
+                               const IOpticalDrives& drives);
 
 QString HelpText(const QString& programName);
 QString VersionText();

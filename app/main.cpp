@@ -7,8 +7,7 @@
 
 int main(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const QString executableName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
 
     const CommandLine commandLine = ParseCommandLine(arguments);

@@ -42,7 +42,8 @@ QString InstanceRuntimeFolder() {
 
 CSingleInstance::CSingleInstance(const QString& name, QObject* parent)
     : QObject(parent),
-      serverName_(InstanceRuntimeFolder() + QLatin1Char('/') + name + QLatin1Char('-') + UserName()),
+      serverName_(InstanceRuntimeFolder() + QLatin1Char('/') + name + QLatin1Char('-') +
+                  UserName()),
       lock_(serverName_ + QLatin1String(".lock")) {}
 
 CSingleInstance::~CSingleInstance() = default;

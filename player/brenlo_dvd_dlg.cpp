@@ -40,8 +40,7 @@ void CBrenloDVDDlg::OnPlayerOpen(const QStringList& arguments) {
 
 void CBrenloDVDDlg::OpenAsPlayList(const QStringList& names) {
     playList_.ClearPlayList();
-    for (const QString& name : names)
-        playList_.AddToPlayList(name);
+    for (const QString& name : names) playList_.AddToPlayList(name);
     playList_.ResetPlayListIndex();
     OpenMedia(playList_.GetCurrentPlayListItem());
 }

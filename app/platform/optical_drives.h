@@ -7,8 +7,8 @@
 #include <vector>
 
 struct OpticalDrive {
-    QString device;     // "/dev/sr0"
-    QString mountPoint; // empty when no disc is mounted
+    QString device;      // "/dev/sr0"
+    QString mountPoint;  // empty when no disc is mounted
 };
 
 class IOpticalDrives {
@@ -45,4 +45,5 @@ bool IsOpticalDriveRoot(const IOpticalDrives& drives, const QString& path);
 // True when `path` is an optical drive root holding a VIDEO_TS folder.
 bool IsDvdVolumeRoot(const IOpticalDrives& drives, const QString& path);
 // The same for a folder of another name ("VCD" for VideoCDs).
-bool IsDriveRootWithFolder(const IOpticalDrives& drives, const QString& path, const QString& folder);
+bool IsDriveRootWithFolder(const IOpticalDrives& drives, const QString& path,
+                           const QString& folder);

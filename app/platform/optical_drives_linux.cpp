@@ -24,14 +24,15 @@ QString UnescapeMountField(const QString& field) {
     return QString::fromUtf8(out);
 }
 
-QString CleanDir(const QString& path) { return QDir::cleanPath(path); }
+QString CleanDir(const QString& path) {
+    return QDir::cleanPath(path);
+}
 
 }  // namespace
 
 std::vector<OpticalDrive> ParseOpticalMounts(const QStringList& devices, const QString& mountinfo) {
     std::vector<OpticalDrive> drives;
-    for (const QString& device : devices)
-        drives.push_back({device, {}});
+    for (const QString& device : devices) drives.push_back({device, {}});
     // Each line: id parent major:minor root mount-point options [optional...] - fstype source ...
     for (const QString& line : mountinfo.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -77,7 +78,8 @@ bool IsOpticalDriveRoot(const IOpticalDrives& drives, const QString& path) {
     return false;
 }
 
-bool IsDriveRootWithFolder(const IOpticalDrives& drives, const QString& path, const QString& folder) {
+bool IsDriveRootWithFolder(const IOpticalDrives& drives, const QString& path,
+                           const QString& folder) {
     if (!IsOpticalDriveRoot(drives, path))
         return false;
     // Disc file systems are often mounted case-insensitively, but not always.

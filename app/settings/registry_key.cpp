@@ -30,7 +30,8 @@ bool CRegistryKey::WriteInt(const char* name, int32_t value, bool scramble) cons
     return WriteString(name, QString::number(value), scramble);
 }
 
-QString CRegistryKey::ReadString(const char* name, const QString& defaultText, bool scramble) const {
+QString CRegistryKey::ReadString(const char* name, const QString& defaultText,
+                                 bool scramble) const {
     return settings_value::DecodeText(settings_file::Read(File(), QString::fromLatin1(name)),
                                       defaultText, scramble);
 }

@@ -5,7 +5,8 @@
 
 QString SettingsFileForKey(const QString& keyPath) {
     QStringList parts = keyPath.split(QLatin1Char('\\'));
-    if (parts.size() < 2 || parts.front().compare(QLatin1String("Software"), Qt::CaseInsensitive) != 0)
+    if (parts.size() < 2 ||
+        parts.front().compare(QLatin1String("Software"), Qt::CaseInsensitive) != 0)
         return {};
     parts.removeFirst();
     for (const QString& part : parts) {

@@ -10,21 +10,21 @@
 
 namespace {
 
-QString StoreFile() { return SettingsFileForKey(QString::fromLatin1(kSettingsKeyPath)); }
+QString StoreFile() {
+    return SettingsFileForKey(QString::fromLatin1(kSettingsKeyPath));
+}
 
 }  // namespace
 
 QByteArray ScrambleText(QByteArray bytes) {
-    for (char& c : bytes)
-        c = static_cast<char>(static_cast<unsigned char>(c) ^ kScrambleMask);
+    for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ kScrambleMask);
     return bytes;
 }
 
 int32_t DecimalTextToInt(const QByteArray& text) {
     const char* p = text.constData();
     const char* end = p + text.size();
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';

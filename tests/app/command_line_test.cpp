@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,14 +33,16 @@ TEST(CommandLine, aDvdDriveRootIsDroppedUnlessDiscAutoPlayIsOn) {
     QTemporaryDir disc, otherDisc;
     QDir(disc.path()).mkdir(QStringLiteral("VIDEO_TS"));
     QDir(otherDisc.path()).mkdir(QStringLiteral("MPEGAV"));
-    const QString mountinfo =
-        QStringLiteral("36 25 11:0 / %1 ro,nosuid - udf /dev/sr0 ro\n"
-                       "37 25 11:1 / %2 ro,nosuid - iso9660 /dev/sr1 ro\n")
-            .arg(disc.path(), otherDisc.path());
+    const QString mountinfo = QStringLiteral(
+                                  "36 25 11:0 / %1 ro,nosuid - udf /dev/sr0 ro\n"
+                                  "37 25 11:1 / %2 ro,nosuid - iso9660 /dev/sr1 ro\n")
+                                  .arg(disc.path(), otherDisc.path());
     const CFixedOpticalDrives drives({"/dev/sr0", "/dev/sr1"}, mountinfo);
 
-    const QStringList line{disc.path(), QStringLiteral("/films/a.mpg"), otherDisc.path(), disc.path() + "/"};
-    EXPECT_EQ(FilterDiscAutoPlay(line, false, drives), (QStringList{"/films/a.mpg", otherDisc.path()}));
+    const QStringList line{disc.path(), QStringLiteral("/films/a.mpg"), otherDisc.path(),
+                           disc.path() + "/"};
+    EXPECT_EQ(FilterDiscAutoPlay(line, false, drives),
+              (QStringList{"/films/a.mpg", otherDisc.path()}));
     EXPECT_EQ(FilterDiscAutoPlay(line, true, drives), line);
     // A VIDEO_TS folder that is not on an optical drive is an ordinary medium.
     EXPECT_EQ(FilterDiscAutoPlay({QDir::tempPath()}, false, drives), QStringList{QDir::tempPath()});

@@ -1,15 +1,16 @@
 #include "app/platform/optical_drives.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 TEST(OpticalDrives, mountPointsComeFromMountinfoForOpticalDevicesOnly) {
     const QString mountinfo = QStringLiteral(
         "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "36 22 11:0 / /media/user/MY\\040DISC rw,nosuid,nodev shared:20 master:3 - udf /dev/sr0 ro,uid=1000\n"
+        "36 22 11:0 / /media/user/MY\\040DISC rw,nosuid,nodev shared:20 master:3 - udf /dev/sr0 "
+        "ro,uid=1000\n"
         "40 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
         "broken line\n"
         "41 22 11:1 / /mnt/cd2 ro - iso9660 /dev/sr1\n");

@@ -1,5 +1,5 @@
-#include "app/settings/settings_store.h"
 #include "playback/play_list.h"
+#include "app/settings/settings_store.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
+#include "app/settings/settings_store.h"
 #include "app/settings/registry_key.h"
 #include "app/settings/setting_names.h"
 #include "app/settings/settings_location.h"
-#include "app/settings/settings_store.h"
 #include "tests/support/test_environment.h"
 
-#include <QFile>
-#include <QSet>
-#include <QProcess>
-#include <QSettings>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QSettings>
 
 namespace {
 
@@ -71,8 +71,15 @@ TEST_F(SettingsStore, integersConvertAsTheCLibraryDoes) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"abc", 0},     {"", 77},          {" -12x", -12},        {"+7", 7},       {"\t42", 42},
-        {"0x10", 0},    {"- 5", 0},        {"2147483647", INT32_MAX}, {"99999999999", INT32_MAX},
+        {"abc", 0},
+        {"", 77},
+        {" -12x", -12},
+        {"+7", 7},
+        {"\t42", 42},
+        {"0x10", 0},
+        {"- 5", 0},
+        {"2147483647", INT32_MAX},
+        {"99999999999", INT32_MAX},
         {"-99999999999", INT32_MIN},
     };
     for (const Case& c : cases) {
@@ -83,10 +90,16 @@ TEST_F(SettingsStore, integersConvertAsTheCLibraryDoes) {
 
 TEST_F(SettingsStore, readersWhoseDefaultsDifferEachGetTheirOwn) {
     // Nothing stored: the settings page and the opening code see different values.
-    EXPECT_EQ(ReadSettingInt(settings::kAutoPlayOnOpen.name, settings::kAutoPlayOnOpen.defaultInt), 0);
-    EXPECT_EQ(ReadSettingInt(settings::kAutoPlayOnOpen.name, settings::kAutoPlayOnOpenWhenOpened), 1);
-    EXPECT_EQ(ReadSettingInt(settings::kMaintainAspectRatio.name, settings::kMaintainAspectRatio.defaultInt), 0);
-    EXPECT_EQ(ReadSettingInt(settings::kMaintainAspectRatio.name, settings::kMaintainAspectRatioOnPage), 1);
+    EXPECT_EQ(ReadSettingInt(settings::kAutoPlayOnOpen.name, settings::kAutoPlayOnOpen.defaultInt),
+              0);
+    EXPECT_EQ(ReadSettingInt(settings::kAutoPlayOnOpen.name, settings::kAutoPlayOnOpenWhenOpened),
+              1);
+    EXPECT_EQ(ReadSettingInt(settings::kMaintainAspectRatio.name,
+                             settings::kMaintainAspectRatio.defaultInt),
+              0);
+    EXPECT_EQ(
+        ReadSettingInt(settings::kMaintainAspectRatio.name, settings::kMaintainAspectRatioOnPage),
+        1);
     EXPECT_EQ(ReadSettingInt(settings::kScanRate.name, settings::kScanRateInStatusDisplay), 10);
     EXPECT_EQ(ReadSettingString(settings::kParentalPassword.name,
                                 QString::fromLatin1(settings::kParentalPassword.defaultText), true),
@@ -125,8 +138,8 @@ TEST_F(SettingsStore, scrambledValuesRoundTripAndReadGarbledWithTheWrongFlag) {
 }
 
 TEST_F(SettingsStore, aLongTextIsReadBackWhole) {
-    const QString longPath = QStringLiteral("/media/Filme/") + QString(5000, QLatin1Char('x')) +
-                             QStringLiteral(".mpg");
+    const QString longPath =
+        QStringLiteral("/media/Filme/") + QString(5000, QLatin1Char('x')) + QStringLiteral(".mpg");
     WriteSettingString("sRecentFile1", longPath);
     EXPECT_EQ(ReadSettingString("sRecentFile1", {}), longPath);
 }
@@ -152,8 +165,7 @@ TEST_F(SettingsStore, aDamagedFileGivesDefaultsAndTheNextWriteRepairsIt) {
         QFile file(test_env::SettingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QByteArray garbage;
-        for (int i = 0; i < 4096; ++i)
-            garbage.append(char((i * 7919) & 0xFF));
+        for (int i = 0; i < 4096; ++i) garbage.append(char((i * 7919) & 0xFF));
         file.write("[General\nnScanRate=\"unterminated\n");
         file.write(garbage);
     }
@@ -198,7 +210,8 @@ TEST_F(SettingsStore, theKeyClassWorksOnTheSameValuesAsTheFreeFunctions) {
 
     EXPECT_EQ(key.SetRoot(HKEY_CURRENT_USER), HKEY::None);
     EXPECT_EQ(key.SetPath(QString::fromLatin1(kSettingsKeyPath)), QString());
-    EXPECT_EQ(key.SetPath(QString::fromLatin1(kSettingsKeyPath)), QString::fromLatin1(kSettingsKeyPath));
+    EXPECT_EQ(key.SetPath(QString::fromLatin1(kSettingsKeyPath)),
+              QString::fromLatin1(kSettingsKeyPath));
 
     EXPECT_EQ(key.ReadInt("bAllowMultiInstance", 0), 0);
     EXPECT_TRUE(key.WriteInt("bAllowMultiInstance", 1));
@@ -211,14 +224,16 @@ TEST_F(SettingsStore, theKeyClassWorksOnTheSameValuesAsTheFreeFunctions) {
     EXPECT_TRUE(key.ReadBinary("oSystemFont", buffer, &count));
     EXPECT_EQ(count, 3);
 
-    EXPECT_EQ(key.SetPath(QString(400, QLatin1Char('a'))).size(), qsizetype(strlen(kSettingsKeyPath)));
+    EXPECT_EQ(key.SetPath(QString(400, QLatin1Char('a'))).size(),
+              qsizetype(strlen(kSettingsKeyPath)));
     EXPECT_EQ(key.Path().size(), 259);
 }
 
 TEST(SettingsLocation, keyPathsMapToFilesInTheConfigFolderOnly) {
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFileForKey(QStringLiteral("Software\\Brenlo Technology Corp.\\BrenloDVD Player")),
-              config + QStringLiteral("/Brenlo Technology Corp./BrenloDVD Player.ini"));
+    EXPECT_EQ(
+        SettingsFileForKey(QStringLiteral("Software\\Brenlo Technology Corp.\\BrenloDVD Player")),
+        config + QStringLiteral("/Brenlo Technology Corp./BrenloDVD Player.ini"));
     EXPECT_TRUE(SettingsFileForKey(QStringLiteral("Software\\..\\evil")).isEmpty());
     EXPECT_TRUE(SettingsFileForKey(QStringLiteral("Software\\a/b\\c")).isEmpty());
     EXPECT_TRUE(SettingsFileForKey(QStringLiteral("System\\x")).isEmpty());

@@ -1,15 +1,15 @@
-#include "app/settings/settings_store.h"
 #include "app/single_instance.h"
+#include "app/settings/settings_store.h"
 #include "player/brenlo_dvd_dlg.h"
 #include "tests/support/test_environment.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <memory>
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -44,7 +44,8 @@ TEST_F(SingleInstance, aSecondProcessHandsItsArgumentsOverWholeAndEnds) {
     ASSERT_TRUE(first.Claim());
     QSignalSpy received(&first, &CSingleInstance::handOverReceived);
 
-    auto second = StartPlayer({QStringLiteral("/films/My Holiday 2026.mpg"), QStringLiteral("b.vob")});
+    auto second =
+        StartPlayer({QStringLiteral("/films/My Holiday 2026.mpg"), QStringLiteral("b.vob")});
     ASSERT_TRUE(received.wait(15000));
     EXPECT_EQ(received.front().front().toStringList(),
               (QStringList{QStringLiteral("/films/My Holiday 2026.mpg"), QStringLiteral("b.vob")}));
@@ -64,7 +65,8 @@ TEST_F(SingleInstance, theDialogOpensAHandedOverNameAsOneEntryAndComesToTheFront
     QTest::qWait(200);
     dialog.OnPlayerOpen({QStringLiteral("/films/with blanks in it.vob")});
     EXPECT_FALSE(dialog.isMinimized());
-    EXPECT_EQ(dialog.PlayList().GetPlayList(), QStringList{QStringLiteral("/films/with blanks in it.vob")});
+    EXPECT_EQ(dialog.PlayList().GetPlayList(),
+              QStringList{QStringLiteral("/films/with blanks in it.vob")});
     EXPECT_EQ(dialog.PlayList().GetPlayListIndex(), 0);
     EXPECT_EQ(dialog.CurrentMedium(), QStringLiteral("/films/with blanks in it.vob"));
 
@@ -79,7 +81,8 @@ TEST_F(SingleInstance, twoStartedAtOnceEndAsOneAndACrashedOneDoesNotBlockTheNext
     // One of them hands over and ends; the other keeps running.
     QElapsedTimer waited;
     waited.start();
-    while (a->state() == QProcess::Running && b->state() == QProcess::Running && waited.elapsed() < 20000)
+    while (a->state() == QProcess::Running && b->state() == QProcess::Running &&
+           waited.elapsed() < 20000)
         QTest::qWait(50);
     const bool aRuns = a->state() == QProcess::Running;
     const bool bRuns = b->state() == QProcess::Running;

@@ -1,7 +1,7 @@
 #include "app/version.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 

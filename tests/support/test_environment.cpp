@@ -1,9 +1,9 @@
 #include "tests/support/test_environment.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace test_env {
 
@@ -22,9 +22,15 @@ void SetUpIsolatedFolders() {
     qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toLocal8Bit());
 }
 
-QString SourceDir() { return QStringLiteral(BMD_SOURCE_DIR); }
-QString BinaryDir() { return QStringLiteral(BMD_BINARY_DIR); }
-QString PlayerExecutable() { return BinaryDir() + QStringLiteral("/bin/brenlodvd"); }
+QString SourceDir() {
+    return QStringLiteral(BMD_SOURCE_DIR);
+}
+QString BinaryDir() {
+    return QStringLiteral(BMD_BINARY_DIR);
+}
+QString PlayerExecutable() {
+    return BinaryDir() + QStringLiteral("/bin/brenlodvd");
+}
 
 QString SettingsFile() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") +

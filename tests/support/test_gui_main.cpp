@@ -1,7 +1,7 @@
 #include "tests/support/test_environment.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Window tests run on a real X server: window masks and stacking need one.
 int main(int argc, char** argv) {

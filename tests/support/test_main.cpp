@@ -1,7 +1,7 @@
 #include "tests/support/test_environment.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     test_env::SetUpIsolatedFolders();
