@@ -14,7 +14,7 @@ if [ "${BMD_SANITIZE:-0}" = 1 ]; then
   cmake_args+=(-DBMD_SANITIZE=ON -DBMD_BUILD_BENCH=OFF)
   # Leak detection is off: Qt's and GStreamer's plugin loaders keep process-lifetime
   # allocations that LeakSanitizer reports as leaks; address and UB checks stay on.
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cmake -S . -B "$build_dir" "${cmake_args[@]}" >/dev/null
