@@ -1,0 +1,25 @@
+#pragma once
+// Calls handed from a worker thread to the user-interface thread (the thread of the
+// application object), either posted (queued, the caller goes on) or sent (the caller
+// waits until the call has run). A thread that waits for a worker which may be blocked
+// in a sent call keeps the sent calls running with ServiceSentCalls().
+
+#include <functional>
+
+namespace ui_thread {
+
+// True on the user-interface thread.
+bool IsUiThread();
+
+// Runs `call` on the user-interface thread and returns when it has run. On that thread
+// itself the call runs at once.
+void Send(std::function<void()> call);
+
+// Queues `call` for the user-interface thread's event loop and returns at once.
+void Post(std::function<void()> call);
+
+// On the user-interface thread: runs every sent call that is waiting, and nothing else
+// (posted calls stay queued for the event loop).
+void ServiceSentCalls();
+
+}  // namespace ui_thread
