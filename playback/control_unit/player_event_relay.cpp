@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "playback/control_unit/event_codes.h"
+#include "playback/control_unit/player_events.h"
 #include "playback/control_unit/ui_thread_calls.h"
 
 // What queued calls reach: cleared when the relay goes, so calls still queued then
@@ -30,11 +30,11 @@ void CPlayerEventRelay::Callback(uint32_t code, intptr_t param, void* context) {
 
 void CPlayerEventRelay::Deliver(uint32_t code, intptr_t param) {
     const std::shared_ptr<Target> target = target_;
-    const EventCodeInfo* info = FindEventCode(code);
-    const EventDelivery delivery = DeliveryOf(code);
+    const PlayerEventInfo* info = FindPlayerEvent(code);
+    const PlayerEventDelivery delivery = DeliveryOfPlayerEvent(code);
 
     auto post = [&] {
-        if (info && info->payload == EventPayload::Text && param) {
+        if (info && info->payload == PlayerEventPayload::Text && param) {
             QByteArray copy(reinterpret_cast<const char*>(param));
             ui_thread::Post([target, code, copy] {
                 if (target->alive)
@@ -49,16 +49,16 @@ void CPlayerEventRelay::Deliver(uint32_t code, intptr_t param) {
     };
 
     switch (delivery) {
-        case EventDelivery::Posted:
+        case PlayerEventDelivery::Posted:
             post();
             return;
-        case EventDelivery::DelayedPost:
+        case PlayerEventDelivery::DelayedPost:
             std::this_thread::sleep_for(std::chrono::milliseconds(holdMs_));
             if (dropHeldCode_ && dropHeldCode_())
                 return;
             post();
             return;
-        case EventDelivery::Sent:
+        case PlayerEventDelivery::Sent:
             ui_thread::Send([target, code, param] {
                 if (target->alive)
                     target->handler(code, param);

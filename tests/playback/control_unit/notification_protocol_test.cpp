@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "playback/control_unit/event_codes.h"
 #include "playback/control_unit/player_event_relay.h"
+#include "playback/control_unit/player_events.h"
 #include "playback/control_unit/ui_thread_calls.h"
 
 namespace {
