@@ -146,6 +146,16 @@ constexpr StringEntry kStrings[] = {
     {849, "Yes"},
     {850, "No"},
     {871, "<%s> will automatically be chosen in %d seconds."},
+    {4101, "[Button Controls] bitmap failed to load\n"},
+    {4102, "A Required Jacket Info section failed to load\n"},
+    {4103, "[Text Characters] bitmap failed to load\n"},
+    {4104, "[Slider Controls] bitmap failed to load\n"},
+    {4105, "[Non-Client Areas] bitmap failed to load\n"},
+    {4106, "[Client-Non-Panel Areas] bitmap failed to load\n"},
+    {4107, "The bitmap %1 could not be created: %2"},
+    {4108, "its header is damaged."},
+    {4109, "bitmaps of %1 bits per pixel with compression %2 are not supported."},
+    {4110, "it is too large (%1 by %2 pixels)."},
     {32805, "Version"},
 };
 
