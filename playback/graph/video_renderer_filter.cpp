@@ -1,0 +1,436 @@
+// "Video Renderer": input "Input". Draws into a native window of its own that the player
+// places inside its video window; keeps the last pictures so that the one on screen can
+// be handed out as a bitmap.
+
+#include "playback/graph/basic_video.h"
+#include "playback/graph/bin_helpers.h"
+#include "playback/graph/builtin_filters.h"
+#include "playback/graph/event_codes.h"
+#include "playback/graph/filter_registry.h"
+#include "playback/graph/graph_filter.h"
+#include "playback/graph/graph_internal.h"
+#include "playback/graph/native_window.h"
+#include "playback/graph/packed_dib.h"
+#include "playback/graph/video_sink_choice.h"
+#include "playback/graph/video_window.h"
+
+#include <gst/video/video.h>
+#include <gst/video/videooverlay.h>
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+namespace bmd::graph_internal {
+
+namespace {
+
+constexpr size_t kRecentFrames = 4;
+
+void SetIfPresent(GstElement* element, const char* property, gboolean value) {
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), property))
+        g_object_set(element, property, value, nullptr);
+}
+
+class CVideoRenderer final : public CGraphFilter, public CBasicVideo, public CVideoWindow {
+public:
+    struct Parts {
+        bmd::gst::ElementHandle bin;
+        bmd::gst::ElementHandle sink;
+        bmd::gst::ElementHandle size_filter;  // ximagesink only: the size to scale to
+        bmd::gst::PadHandle input;            // the pad inside the bin "Input" stands for
+        VideoSinkKind kind;
+    };
+
+    explicit CVideoRenderer(Parts parts)
+        : CGraphFilter(QString::fromLatin1(kVideoRendererFilterName), std::move(parts.bin)),
+          sink_(std::move(parts.sink)),
+          size_filter_(std::move(parts.size_filter)),
+          input_(std::move(parts.input)),
+          kind_(parts.kind) {
+        if (kind_ != VideoSinkKind::kNoWindow && GST_IS_VIDEO_OVERLAY(sink_.get())) {
+            window_ = CNativeWindow::Create(kDefaultWidth, kDefaultHeight,
+                                            {[this] { Expose(); }, [this] { UserClosed(); }});
+            if (window_)
+                gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink_.get()),
+                                                    static_cast<guintptr>(window_->Id()));
+        }
+        probe_ =
+            gst_pad_add_probe(input_.get(),
+                              static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                           GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                              &OnProbe, this, nullptr);
+    }
+
+    ~CVideoRenderer() override {
+        gst_pad_remove_probe(input_.get(), probe_);
+        window_.reset();
+    }
+
+    // ---- CBasicVideo ----
+    HRESULT GetVideoSize(int32_t* width, int32_t* height) override {
+        if (!width || !height)
+            return E_POINTER;
+        if (!HasNativeSize())
+            Cue(Graph());
+        std::lock_guard lock(mutex_);
+        if (native_width_ <= 0 || native_height_ <= 0)
+            return E_FAIL;
+        *width = native_width_;
+        *height = native_height_;
+        return S_OK;
+    }
+
+    HRESULT GetCurrentImage(int32_t* size, uint8_t* buffer) override {
+        if (!size)
+            return E_POINTER;
+        bmd::gst::BufferHandle frame;
+        bmd::gst::CapsHandle caps;
+        if (!PickShownFrame(&frame, &caps))
+            return E_UNEXPECTED;
+        GstVideoInfo info;
+        if (!gst_video_info_from_caps(&info, caps.get()))
+            return E_UNEXPECTED;
+        const int w = GST_VIDEO_INFO_WIDTH(&info);
+        const int h = GST_VIDEO_INFO_HEIGHT(&info);
+        const int32_t needed = PackedDibSize(w, h);
+        if (!buffer) {
+            *size = needed;
+            return S_OK;
+        }
+        if (*size < needed)
+            return E_OUTOFMEMORY;
+        bmd::gst::SampleHandle sample = bmd::gst::SampleHandle::Adopt(
+            gst_sample_new(frame.get(), caps.get(), nullptr, nullptr));
+        bmd::gst::CapsHandle bgr = bmd::gst::CapsHandle::Adopt(
+            gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", "width", G_TYPE_INT,
+                                w, "height", G_TYPE_INT, h, nullptr));
+        bmd::gst::ErrorHandle error;
+        bmd::gst::SampleHandle converted = bmd::gst::SampleHandle::Adopt(
+            gst_video_convert_sample(sample.get(), bgr.get(), GST_SECOND, error.out()));
+        if (!converted)
+            return E_UNEXPECTED;
+        GstVideoInfo out_info;
+        if (!gst_video_info_from_caps(&out_info, gst_sample_get_caps(converted.get())))
+            return E_UNEXPECTED;
+        GstVideoFrame mapped;
+        if (!gst_video_frame_map(&mapped, &out_info, gst_sample_get_buffer(converted.get()),
+                                 GST_MAP_READ))
+            return E_UNEXPECTED;
+        const std::vector<uint8_t> dib =
+            PackedDibFromBgr(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0)),
+                             GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, 0),
+                             GST_VIDEO_INFO_WIDTH(&out_info), GST_VIDEO_INFO_HEIGHT(&out_info));
+        gst_video_frame_unmap(&mapped);
+        if (static_cast<int32_t>(dib.size()) > *size)
+            return E_OUTOFMEMORY;
+        std::memcpy(buffer, dib.data(), dib.size());
+        *size = static_cast<int32_t>(dib.size());
+        return S_OK;
+    }
+
+    // ---- CVideoWindow ----
+    HRESULT put_Owner(NativeWindow owner) override {
+        int left, top;
+        {
+            std::lock_guard lock(mutex_);
+            owner_ = owner;
+            left = left_;
+            top = top_;
+        }
+        if (window_)
+            window_->SetOwner(owner, left, top);
+        return S_OK;
+    }
+    HRESULT get_Owner(NativeWindow* owner) override { return Get(owner, owner_); }
+    HRESULT put_MessageDrain(NativeWindow drain) override {
+        std::lock_guard lock(mutex_);
+        drain_ = drain;
+        return S_OK;
+    }
+    HRESULT get_MessageDrain(NativeWindow* drain) override { return Get(drain, drain_); }
+    HRESULT put_WindowStyle(int32_t style) override {
+        std::lock_guard lock(mutex_);
+        style_ = style;
+        return S_OK;
+    }
+    HRESULT get_WindowStyle(int32_t* style) override { return Get(style, style_); }
+    HRESULT put_Visible(bool visible) override {
+        {
+            std::lock_guard lock(mutex_);
+            visible_ = visible;
+            window_state_ = visible ? SW_SHOW : SW_HIDE;
+        }
+        if (window_)
+            window_->SetVisible(visible);
+        return S_OK;
+    }
+    HRESULT get_Visible(bool* visible) override { return Get(visible, visible_); }
+    HRESULT put_AutoShow(bool auto_show) override {
+        std::lock_guard lock(mutex_);
+        auto_show_ = auto_show;
+        return S_OK;
+    }
+    HRESULT get_AutoShow(bool* auto_show) override { return Get(auto_show, auto_show_); }
+    HRESULT put_WindowState(int32_t state) override {
+        const bool visible = state != SW_HIDE && state != SW_MINIMIZE && state != SW_SHOWMINIMIZED;
+        put_Visible(visible);
+        std::lock_guard lock(mutex_);
+        window_state_ = state;
+        return S_OK;
+    }
+    HRESULT get_WindowState(int32_t* state) override { return Get(state, window_state_); }
+    HRESULT put_Left(int32_t left) override { return Place(&left, nullptr, nullptr, nullptr); }
+    HRESULT put_Top(int32_t top) override { return Place(nullptr, &top, nullptr, nullptr); }
+    HRESULT put_Width(int32_t width) override {
+        return width <= 0 ? E_INVALIDARG : Place(nullptr, nullptr, &width, nullptr);
+    }
+    HRESULT put_Height(int32_t height) override {
+        return height <= 0 ? E_INVALIDARG : Place(nullptr, nullptr, nullptr, &height);
+    }
+    HRESULT SetWindowPosition(int32_t left, int32_t top, int32_t width, int32_t height) override {
+        if (width <= 0 || height <= 0)
+            return E_INVALIDARG;
+        return Place(&left, &top, &width, &height);
+    }
+    HRESULT GetWindowPosition(int32_t* left, int32_t* top, int32_t* width,
+                              int32_t* height) override {
+        if (!left || !top || !width || !height)
+            return E_POINTER;
+        std::lock_guard lock(mutex_);
+        *left = left_;
+        *top = top_;
+        *width = width_;
+        *height = height_;
+        return S_OK;
+    }
+    HRESULT put_BackgroundPalette(bool) override { return S_OK; }
+    NativeWindow RendererWindow() override { return window_ ? window_->Id() : 0; }
+
+protected:
+    void OnStateChanging(OAFilterState state) override {
+        bool show = false;
+        {
+            std::lock_guard lock(mutex_);
+            show = state != State_Stopped && auto_show_ && !visible_;
+        }
+        if (show)
+            put_Visible(true);
+    }
+
+    bool OnBusMessage(GstMessage* message) override {
+        // The window is handed to the sink up front; a sink that asks again gets it again.
+        if (window_ && gst_is_video_overlay_prepare_window_handle_message(message)) {
+            gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(GST_MESSAGE_SRC(message)),
+                                                static_cast<guintptr>(window_->Id()));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kDefaultWidth = 320;
+    static constexpr int kDefaultHeight = 240;
+
+    template <typename T, typename U>
+    HRESULT Get(T* out, const U& value) {
+        if (!out)
+            return E_POINTER;
+        std::lock_guard lock(mutex_);
+        *out = value;
+        return S_OK;
+    }
+
+    bool HasNativeSize() {
+        std::lock_guard lock(mutex_);
+        return native_width_ > 0;
+    }
+
+    HRESULT Place(const int32_t* left, const int32_t* top, const int32_t* width,
+                  const int32_t* height) {
+        int l, t, w, h;
+        bool resized;
+        {
+            std::lock_guard lock(mutex_);
+            positioned_ = true;
+            if (left)
+                left_ = *left;
+            if (top)
+                top_ = *top;
+            resized = (width && *width != width_) || (height && *height != height_);
+            if (width)
+                width_ = *width;
+            if (height)
+                height_ = *height;
+            l = left_, t = top_, w = width_, h = height_;
+        }
+        if (window_)
+            window_->SetGeometry(l, t, w, h);
+        if (resized)
+            ScaleTo(w, h, true);
+        return S_OK;
+    }
+
+    // Plain X images are not scaled by the sink: the picture is scaled to the window.
+    void ScaleTo(int width, int height, bool repaint) {
+        if (!size_filter_ || width <= 0 || height <= 0)
+            return;
+        bmd::gst::CapsHandle caps = bmd::gst::CapsHandle::Adopt(
+            gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, width, "height", G_TYPE_INT,
+                                height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr));
+        g_object_set(size_filter_.get(), "caps", caps.get(), nullptr);
+        if (repaint)
+            Repaint(Graph());
+    }
+
+    void Expose() {
+        if (GST_IS_VIDEO_OVERLAY(sink_.get()))
+            gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink_.get()));
+    }
+
+    void UserClosed() {
+        put_Visible(false);
+        PostEvent(Graph(), EC_USERABORT, 0, 0);
+    }
+
+    bool PickShownFrame(bmd::gst::BufferHandle* frame, bmd::gst::CapsHandle* caps) {
+        GstClockTime shown = GST_CLOCK_TIME_NONE;
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink_.get()), "last-sample")) {
+            GstSample* last = nullptr;
+            g_object_get(sink_.get(), "last-sample", &last, nullptr);
+            bmd::gst::SampleHandle owned = bmd::gst::SampleHandle::Adopt(last);
+            if (last && gst_sample_get_buffer(last))
+                shown = GST_BUFFER_PTS(gst_sample_get_buffer(last));
+        }
+        std::lock_guard lock(mutex_);
+        if (recent_.empty())
+            return false;
+        const Frame* pick = &recent_.back();
+        if (GST_CLOCK_TIME_IS_VALID(shown))
+            for (const Frame& f : recent_)
+                if (GST_BUFFER_PTS(f.buffer.get()) == shown)
+                    pick = &f;
+        *frame = pick->buffer;
+        *caps = pick->caps;
+        return static_cast<bool>(*caps);
+    }
+
+    static GstPadProbeReturn OnProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* me = static_cast<CVideoRenderer*>(data);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            std::lock_guard lock(me->mutex_);
+            me->recent_.push_back({bmd::gst::BufferHandle::Retain(buffer), me->caps_});
+            while (me->recent_.size() > kRecentFrames) me->recent_.pop_front();
+        } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+                   event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+            GstCaps* caps = nullptr;
+            gst_event_parse_caps(event, &caps);
+            me->OnCaps(caps);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    void OnCaps(GstCaps* caps) {
+        GstVideoInfo info;
+        if (!caps || !gst_video_info_from_caps(&info, caps))
+            return;
+        const int w = GST_VIDEO_INFO_WIDTH(&info);
+        const int h = GST_VIDEO_INFO_HEIGHT(&info);
+        bool changed, first, positioned;
+        int window_l, window_t, window_w, window_h;
+        {
+            std::lock_guard lock(mutex_);
+            caps_ = bmd::gst::CapsHandle::Retain(caps);
+            first = native_width_ == 0;
+            changed = !first && (w != native_width_ || h != native_height_);
+            native_width_ = w;
+            native_height_ = h;
+            positioned = positioned_;
+            if (!positioned) {
+                width_ = w;
+                height_ = h;
+            }
+            window_l = left_;
+            window_t = top_;
+            window_w = width_;
+            window_h = height_;
+        }
+        if (!positioned && window_)
+            window_->SetGeometry(window_l, window_t, window_w, window_h);
+        ScaleTo(window_w, window_h, false);
+        if (changed)
+            PostEvent(Graph(), EC_VIDEO_SIZE_CHANGED, MakeVideoSizeParam(w, h), 0);
+    }
+
+    struct Frame {
+        bmd::gst::BufferHandle buffer;
+        bmd::gst::CapsHandle caps;
+    };
+
+    bmd::gst::ElementHandle sink_;
+    bmd::gst::ElementHandle size_filter_;
+    bmd::gst::PadHandle input_;
+    VideoSinkKind kind_;
+    gulong probe_ = 0;
+
+    std::mutex mutex_;
+    std::deque<Frame> recent_;
+    bmd::gst::CapsHandle caps_;
+    int native_width_ = 0;
+    int native_height_ = 0;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = kDefaultWidth;
+    int height_ = kDefaultHeight;
+    bool positioned_ = false;
+    NativeWindow owner_ = 0;
+    NativeWindow drain_ = 0;
+    int32_t style_ = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    bool visible_ = false;
+    bool auto_show_ = true;
+    int32_t window_state_ = SW_HIDE;
+    std::unique_ptr<CNativeWindow> window_;  // last: its thread calls back into the above
+};
+
+}  // namespace
+
+std::shared_ptr<CGraphFilter> MakeVideoRendererFilter() {
+    VideoSink sink = MakeVideoSink();
+    bmd::gst::ElementHandle bin = MakeBin();
+    if (!bin || !sink.element)
+        return nullptr;
+    GstElement* s = sink.element.get();
+    g_object_set(s, "sync", TRUE, nullptr);
+    SetIfPresent(s, "handle-events", FALSE);
+    SetIfPresent(s, "force-aspect-ratio", FALSE);
+    CVideoRenderer::Parts parts;
+    parts.kind = sink.kind;
+    if (sink.kind == VideoSinkKind::kNoWindow) {
+        if (!AddAndLink(bin.get(), {s}))
+            return nullptr;
+        parts.input = StaticPad(s, "sink");
+    } else if (sink.kind == VideoSinkKind::kXImage) {
+        bmd::gst::ElementHandle scale = bmd::gst::MakeElement("videoscale");
+        bmd::gst::ElementHandle size = bmd::gst::MakeElement("capsfilter");
+        bmd::gst::ElementHandle convert = bmd::gst::MakeElement("videoconvert");
+        if (!scale || !size || !convert)
+            return nullptr;
+        g_object_set(scale.get(), "add-borders", FALSE, nullptr);
+        if (!AddAndLink(bin.get(), {scale.get(), size.get(), convert.get(), s}))
+            return nullptr;
+        parts.input = StaticPad(scale.get(), "sink");
+        parts.size_filter = std::move(size);
+    } else {
+        bmd::gst::ElementHandle convert = bmd::gst::MakeElement("videoconvert");
+        if (!convert || !AddAndLink(bin.get(), {convert.get(), s}))
+            return nullptr;
+        parts.input = StaticPad(convert.get(), "sink");
+    }
+    AddGhostPad(bin.get(), "Input", parts.input.get());
+    parts.bin = std::move(bin);
+    parts.sink = std::move(sink.element);
+    return std::make_shared<CVideoRenderer>(std::move(parts));
+}
+
+}  // namespace bmd::graph_internal
