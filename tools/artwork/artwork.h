@@ -26,11 +26,12 @@ QImage MakeButtons();
 QImage MakePanel(const layout::Jacket& jacket);
 QImage MakeSliders(const QImage& advancedPanel);
 QImage MakeNcBitmap();
-TextCharacters MakeTextCharacters();
+// The glyph cells of a jacket text's "[Text Characters]" section; empty, with error set,
+// when the file cannot be read or has none.
+QList<Glyph> ReadGlyphCells(const QString& jacketText, QString* error);
+// The text-characters bitmap for those cells.
+TextCharacters MakeTextCharacters(const QList<Glyph>& cells);
 QImage MakeWeavePattern();
-
-// The jacket text lines of "[Text Characters]" for the glyphs.
-QString GlyphLines(const TextCharacters& text);
 
 // Other pictures, full colour; the splash pictures are reduced to 8 bits on writing.
 QImage MakeSplash();           // 461, 352 x 239

@@ -1,16 +1,18 @@
 // bmd_artwork_generator: makes the built-in artwork of the player.
 //
-//   bmd_artwork_generator --res <res folder> [--preview <folder>]
+//   bmd_artwork_generator --res <res folder> [--preview <folder>] [--jackets <folder>]
 //
-// writes res/bitmaps/*.BMP (the jacket bitmaps and the numbered pictures), res/icons/*.png
-// and the "[Text Characters]" glyph lines that go with TEXTCHARACTERS.BMP, and with
-// --preview renders PNG previews of both jackets into the folder.
+// writes res/bitmaps/*.BMP (the jacket bitmaps and the numbered pictures) and
+// res/icons/*.png, and with --preview renders PNG previews of both jackets into the
+// folder. The glyph cells of TEXTCHARACTERS.BMP are read from the built-in jacket texts
+// (res/jackets/ unless --jackets names another folder).
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 #include "artwork.h"
@@ -71,7 +73,11 @@ int main(int argc, char** argv) {
     QCommandLineOption resOption(
         "res", "Write bitmaps and icons into <folder>/bitmaps and <folder>/icons.", "folder");
     QCommandLineOption previewOption("preview", "Write PNG previews into <folder>.", "folder");
+    QCommandLineOption jacketsOption(
+        "jackets", "Read the glyph cells from the built-in jacket texts in <folder>.", "folder",
+        "res/jackets");
     parser.addOption(resOption);
+    parser.addOption(jacketsOption);
     parser.addOption(previewOption);
     parser.process(app);
     if (!parser.isSet(resOption) && !parser.isSet(previewOption))
@@ -83,7 +89,25 @@ int main(int argc, char** argv) {
     art.panelBasic = MakePanel(layout::Basic());
     art.sliders = MakeSliders(art.panelAdvanced);
     art.nc = MakeNcBitmap();
-    art.text = MakeTextCharacters();
+    // The glyph cells are those of the built-in jackets' texts; the two must agree, as
+    // they share the bitmap.
+    const QString jackets = parser.value(jacketsOption);
+    QString error;
+    const QList<Glyph> cells = ReadGlyphCells(jackets + "/IDR_ADVANCEDJACKET", &error);
+    if (cells.isEmpty()) {
+        std::fprintf(stderr, "bmd_artwork_generator: %s\n", qPrintable(error));
+        return 1;
+    }
+    for (const Glyph& b : ReadGlyphCells(jackets + "/IDR_BASICJACKET", &error)) {
+        const auto same = std::find_if(cells.begin(), cells.end(), [&](const Glyph& a) {
+            return a.character == b.character && a.rect == b.rect;
+        });
+        if (same == cells.end())
+            std::fprintf(stderr,
+                         "bmd_artwork_generator: warning: the basic jacket's glyph '%c' differs\n",
+                         b.character);
+    }
+    art.text = MakeTextCharacters(cells);
     art.weave = MakeWeavePattern();
     if (!PanelsAgreeUnderSlider(art.panelAdvanced, art.panelBasic)) {
         std::fprintf(stderr,
@@ -122,9 +146,6 @@ int main(int argc, char** argv) {
         };
         for (const auto& [name, image] : jacketBitmaps)
             ok &= WriteChecked24(*image, bitmaps + "/" + name);
-        QFile glyphs(bitmaps + "/TEXTCHARACTERS.txt");
-        if (Check(glyphs.open(QIODevice::WriteOnly | QIODevice::Truncate), glyphs.fileName()))
-            glyphs.write(GlyphLines(art.text).toLatin1());
         ok &= WriteChecked8(splash, bitmaps + "/461.BMP");
         ok &= WriteChecked8(humongous, bitmaps + "/424.BMP");
         ok &= WriteChecked8(MakePaletteBitmap(appPalette), bitmaps + "/479.BMP");

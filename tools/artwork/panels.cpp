@@ -135,8 +135,15 @@ QImage MakePanel(const layout::Jacket& jacket) {
     if (jacket.infos.size() > 1) {
         PaintAdvancedDisplay(img, h);
     } else {
-        // The basic jacket's one info control, the timer, in a well above its buttons.
-        PaintLcd(img, QRect(QPoint(217, 4), QPoint(291, 21)));
+        // The basic jacket's one info control, the timer, in a well above its buttons
+        // that fits its eight or nine characters, and the disc emblem beside it.
+        PaintLcd(img, QRect(QPoint(218, 4), QPoint(280, 21)));
+        QPainter p(&img);
+        look::Smooth(p);
+        p.setPen(QPen(look::kPlateLip, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(287.5, 12.5), 4.5, 4.5);
+        p.drawEllipse(QPointF(287.5, 12.5), 1.2, 1.2);
     }
     return img;
 }

@@ -340,6 +340,9 @@ bool WritePreviews(const JacketBitmaps& art, const QMap<QString, QImage>& pictur
             return ButtonState::Normal;
         };
         const QImage panel = ComposePanel(art, *j, use);
+        if (j->infos.size() > 1)
+            ok &= Save(Scaled(panel.copy(QRect(290, 0, 227, 87)), 4),
+                       folder + "/advanced-display.png");
         ok &= Save(Scaled(ComposeWindow(art, panel, "BrenloDVD Player", true), 2),
                    folder + "/" + stem + "-window.png");
     }

@@ -1,17 +1,20 @@
 // The bitmap font of the info controls: light ice-blue capitals, digits and punctuation
 // for the dark display, and the status icons the player writes as single characters.
-// Text glyphs are as high as the info controls (14 pixels) with the letters in the middle
-// rows, since a control draws its text image from its top row; the playback-state icons
-// are 10 pixels high like their control. Every glyph carries one blank column on its
-// right; the
-// anti-aliased edges are blended over the display colour, and everything else is key
-// colour so the display shows through.
+// The cells (character, size, place in the bitmap) are those of the built-in jacket's
+// "[Text Characters]" lines; each glyph is drawn into its cell with one blank column on
+// its right. An info control draws its text image from its own top row, so the letters
+// sit in the lower-middle rows of their cells and look centred in a 14-pixel control.
+// Anti-aliased edges are blended over the display colour; everything else is key
+// colour, so the display shows through.
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 
 #include "artwork.h"
 #include "button_icons.h"
@@ -20,29 +23,78 @@
 
 namespace {
 
-constexpr int kHeight = 14;
-constexpr int kIconHeight = 10;
-constexpr int kBaseline = 10;
+constexpr int kBaseline = 10;  // capitals take rows 3 to 9
 
-QFont GlyphFont() {
-    QFont font(look::FontFamily(false));
-    font.setPixelSize(10);
+QFont GlyphFont(int stretch) {
+    QFont font(look::FontFamily(true));
+    font.setPixelSize(9);
     font.setBold(true);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStretch(stretch);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
-// Coverage of one character, cell wide, drawn at x offset.
-QImage CharacterMask(QChar ch, int cellWidth, int xOffset) {
-    QImage mask(cellWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(GlyphFont());
-    p.setPen(Qt::white);
-    p.drawText(QPoint(xOffset, kBaseline), QString(ch));
-    return mask;
+// The columns and rows of a mask with any coverage.
+QRect InkBounds(const QImage& mask) {
+    QRect ink;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (qAlpha(mask.pixel(x, y)) > 8)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Coverage of one character in a cell of the given size: horizontally centred in the
+// cell less its blank column, narrowed when it would not fit, and drawn as an outline
+// squeezed into the cell where it reaches above or below it.
+QImage CharacterMask(QChar ch, QSize cell) {
+    const int room = std::max(1, cell.width() - 1);
+    constexpr int kMargin = 8;
+    for (int stretch = 100; stretch >= 60; stretch -= 5) {
+        QImage probe(cell.width() + 2 * kMargin, cell.height() + 2 * kMargin,
+                     QImage::Format_ARGB32_Premultiplied);
+        probe.fill(Qt::transparent);
+        {
+            QPainter p(&probe);
+            p.setFont(GlyphFont(stretch));
+            p.setPen(Qt::white);
+            p.drawText(QPoint(kMargin, kMargin + kBaseline), QString(ch));
+        }
+        const QRect ink = InkBounds(probe);
+        if (ink.isEmpty())
+            return QImage(cell, QImage::Format_ARGB32_Premultiplied);
+        if (ink.width() > room && stretch > 60)
+            continue;
+        const QRect target(kMargin + (room - ink.width()) / 2, kMargin, ink.width(), cell.height());
+        if (ink.top() >= kMargin && ink.bottom() < kMargin + cell.height()) {
+            QImage mask(cell, QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::transparent);
+            QPainter p(&mask);
+            p.drawImage(QPoint(target.left() - kMargin - (ink.left() - kMargin), 0), probe,
+                        QRect(kMargin, kMargin, cell.width() + kMargin, cell.height()));
+            return mask;
+        }
+        // Taller than the cell (brackets, descenders): squeeze the outline in.
+        QPainterPath path;
+        path.addText(0, 0, GlyphFont(stretch), QString(ch));
+        const QRectF b = path.boundingRect();
+        // Keep the glyph's top where the font puts it; squeeze only what hangs below.
+        const double top = std::max(0, ink.top() - kMargin), bottom = cell.height() - 0.2;
+        QTransform t;
+        t.translate((room - b.width() * std::min(1.0, room / b.width())) / 2, top);
+        t.scale(std::min(1.0, room / b.width()), (bottom - top) / b.height());
+        t.translate(-b.left(), -b.top());
+        QImage mask(cell, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(t.map(path));
+        return mask;
+    }
+    return QImage(cell, QImage::Format_ARGB32_Premultiplied);
 }
 
 // A finished glyph: ink blended over the display by coverage, with a faint glow, the
@@ -73,8 +125,8 @@ struct Painted {
 };
 
 // The status icons, drawn on the pixel grid.
-QImage IconMask(QChar ch, int width) {
-    QImage mask(width, kIconHeight, QImage::Format_ARGB32_Premultiplied);
+QImage IconMask(QChar ch, QSize cell) {
+    QImage mask(cell, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     QPainter p(&mask);
     p.setPen(Qt::NoPen);
@@ -110,12 +162,13 @@ QImage IconMask(QChar ch, int width) {
 }
 
 // A badge: filled (on) with the label cut out, or outlined (off) with the label drawn.
-QImage Badge(const QString& label, bool on, int width) {
-    QImage img(width, kHeight, QImage::Format_RGB32);
+QImage Badge(const QString& label, bool on, QSize cell) {
+    const int width = cell.width();
+    QImage img(cell, QImage::Format_RGB32);
     img.fill(look::kKey);
     const QColor ink = on ? look::kLcdText : look::kLcdDim;
     const int w = width - 1;  // one blank column on the right
-    constexpr int top = 3, bottom = 11;
+    const int top = 1, bottom = std::min(9, cell.height() - 1);
     for (int y = top; y <= bottom; ++y) {
         for (int x = 0; x < w; ++x) {
             const bool corner = (y == top || y == bottom) && (x == 0 || x == w - 1);
@@ -127,22 +180,21 @@ QImage Badge(const QString& label, bool on, int width) {
         }
     }
     const int tw = pixelfont::Width(label);
-    QImage text(width, kHeight, QImage::Format_RGB32);
+    QImage text(cell, QImage::Format_RGB32);
     text.fill(look::kKey);
     pixelfont::Draw(text, QPoint((w - tw) / 2, top + 2), label, on ? look::kLcd : look::kLcdDim);
-    for (int y = 0; y < kHeight; ++y)
+    for (int y = 0; y < cell.height(); ++y)
         for (int x = 0; x < width; ++x)
             if (text.pixel(x, y) != look::kKey)
                 img.setPixel(x, y, text.pixel(x, y));
     return img;
 }
 
-QImage SpeakerGlyph(bool named) {
-    QImage mask(18, kHeight, QImage::Format_ARGB32_Premultiplied);
+QImage SpeakerGlyph(bool named, QSize cell) {
+    QImage mask(cell, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(0, 2);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygonF({{1, 3.5}, {4, 3.5}, {8, 0.5}, {8, 9.5}, {4, 6.5}, {1, 6.5}}));
@@ -156,84 +208,99 @@ QImage SpeakerGlyph(bool named) {
     return GlyphFromMask(mask, named ? look::kLcdText : look::kLcdDim, named);
 }
 
-}  // namespace
-
-TextCharacters MakeTextCharacters() {
-    const QFontMetrics fm(GlyphFont());
-    QList<std::pair<Glyph, QImage>> cells;
-    auto add = [&](char c, const QString& label, const QImage& img) {
-        cells.append({Glyph{c, label, QRect(0, 0, img.width(), img.height())}, img});
-    };
-    // Digits share one width so a running time never shifts.
-    int digitWidth = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digitWidth = std::max(digitWidth, fm.horizontalAdvance(QChar(c)));
-    for (char c = '0'; c <= '9'; ++c) {
-        const int off = (digitWidth - fm.horizontalAdvance(QChar(c))) / 2;
-        add(c, {},
-            GlyphFromMask(CharacterMask(QChar(c), digitWidth + 1, off), look::kLcdText, true));
-    }
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        const int adv = fm.horizontalAdvance(QChar(c));
-        add(c, {}, GlyphFromMask(CharacterMask(QChar(c), adv + 1, 0), look::kLcdText, true));
-    }
-    for (char c : QByteArray(":.,()/'&?#*%;")) {
-        const int adv = fm.horizontalAdvance(QChar(c));
-        add(c, {}, GlyphFromMask(CharacterMask(QChar(c), adv + 1, 0), look::kLcdText, true));
-    }
-    add('[', "play", GlyphFromMask(IconMask('[', 9), look::kLcdText, true));
-    add(']', "pause", GlyphFromMask(IconMask(']', 9), look::kLcdText, true));
-    add('{', "stop", GlyphFromMask(IconMask('{', 9), look::kLcdText, true));
-    add('}', "menu", GlyphFromMask(IconMask('}', 9), look::kLcdText, true));
-    add('!', "empty", GlyphFromMask(IconMask('!', 9), look::kLcdDim, false));
-    add('+', "Subtitle_on", Badge("SUB", true, 18));
-    add('_', "Subtitle_off", Badge("SUB", false, 18));
-    add('-', "Audio_on", SpeakerGlyph(true));
-    add('=', "Audio_off", SpeakerGlyph(false));
-    add('~', "Captions_on", Badge("CC", true, 14));
-    add('`', "Captions_off", Badge("CC", false, 14));
-    {
-        QImage blank(fm.horizontalAdvance(' ') + 1, kHeight, QImage::Format_RGB32);
-        blank.fill(look::kKey);
-        add(' ', "space", blank);
-    }
-
-    // Pack the cells into rows of at most 256 pixels, each row as high as a text glyph.
-    constexpr int kRowWidth = 256;
-    int x = 0, y = 0;
-    for (auto& [g, img] : cells) {
-        if (x + img.width() > kRowWidth) {
-            x = 0;
-            y += kHeight;
+// The finished picture of one cell.
+QImage CellImage(char c, QSize cell) {
+    switch (c) {
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+            return GlyphFromMask(IconMask(c, cell), look::kLcdText, true);
+        case '!':
+            return GlyphFromMask(IconMask(c, cell), look::kLcdDim, false);
+        case '+':
+            return Badge("SUB", true, cell);
+        case '_':
+            return Badge("SUB", false, cell);
+        case '-':
+            return SpeakerGlyph(true, cell);
+        case '=':
+            return SpeakerGlyph(false, cell);
+        case '~':
+            return Badge("CC", true, cell);
+        case '`':
+            return Badge("CC", false, cell);
+        case ' ': {
+            QImage blank(cell, QImage::Format_RGB32);
+            blank.fill(look::kKey);
+            return blank;
         }
-        g.rect.moveTo(x, y);
-        x += img.width();
+        default:
+            return GlyphFromMask(CharacterMask(QChar(c), cell), look::kLcdText, true);
     }
-    TextCharacters out;
-    out.bitmap = look::KeyImage(kRowWidth + 1, y + kHeight + 1);
-    QPainter p(&out.bitmap);
-    for (const auto& [g, img] : cells) {
-        p.drawImage(g.rect.topLeft(), img);
-        out.glyphs.append(g);
-    }
-    return out;
 }
 
-QString GlyphLines(const TextCharacters& text) {
-    QString lines;
-    for (const Glyph& g : text.glyphs) {
-        QString head;
-        if (g.character == ';' || g.character == '[' || g.character == '\\')
-            head = "\\";
-        head += QChar(g.character);
-        if (!g.label.isEmpty())
-            head += "_" + g.label;
-        lines += QString("%1\t%2, %3\t%4, %5\r\n")
-                     .arg(head)
-                     .arg(g.rect.width())
-                     .arg(g.rect.height())
-                     .arg(g.rect.x())
-                     .arg(g.rect.y());
+}  // namespace
+
+QList<Glyph> ReadGlyphCells(const QString& jacketText, QString* error) {
+    QFile f(jacketText);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = "cannot open " + jacketText;
+        return {};
     }
-    return lines;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QList<Glyph> cells;
+    bool inSection = false, nameRead = false;
+    static const QRegularExpression numbers(R"(^\S+\s+(-?\d+),\s*(-?\d+)\s+(-?\d+),\s*(-?\d+))");
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!inSection) {
+            inSection = line.contains("[Text Characters]");
+            continue;
+        }
+        if (!nameRead) {
+            nameRead = true;
+            continue;
+        }
+        if (line.startsWith('['))
+            break;
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        const bool escaped = line.startsWith('\\') && line.size() > 1;
+        const char c = escaped ? line[1] : line[0];
+        // A line that starts with a blank has the blank as its character and its word
+        // after the blank.
+        const QString rest = QString::fromLatin1(c == ' ' && !escaped ? line.mid(1) : line);
+        const auto m = numbers.match(rest);
+        if (!m.hasMatch())
+            continue;
+        Glyph g;
+        g.character = c;
+        g.rect = QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                       m.captured(2).toInt());
+        const QString word =
+            rest.section(QRegularExpression("\\s+"), 0, 0, QString::SectionSkipEmpty);
+        const int underscore = word.indexOf('_', escaped ? 2 : 1);
+        if (underscore >= 0)
+            g.label = word.mid(underscore + 1);
+        cells.append(g);
+    }
+    if (cells.isEmpty() && error)
+        *error = "no glyph lines in " + jacketText;
+    return cells;
+}
+
+TextCharacters MakeTextCharacters(const QList<Glyph>& cells) {
+    QRect all;
+    for (const Glyph& g : cells) all |= g.rect;
+    TextCharacters out;
+    out.glyphs = cells;
+    // One spare column and row keep the bottom-right pixel for the key colour.
+    out.bitmap = look::KeyImage(all.right() + 2, all.bottom() + 2);
+    QPainter p(&out.bitmap);
+    for (const Glyph& g : cells)
+        p.drawImage(g.rect.topLeft(), CellImage(g.character, g.rect.size()));
+    return out;
 }
