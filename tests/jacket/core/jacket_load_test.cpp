@@ -225,12 +225,22 @@ TEST_F(JacketLoad, whenNeitherTheFileNorTheBuiltInJacketLoadsTheResultIsEmpty) {
     EXPECT_TRUE(jacket_.GetButtonsBitmap().isNull());
 }
 
-TEST_F(JacketLoad, aBuiltInJacketWhoseBitmapsAreMissingFailsWithTheMessage) {
-    if (QFile::exists(":/bitmaps/BUTTONS.BMP"))
-        GTEST_SKIP() << "the program carries its bitmaps; they cannot go missing";
-    QFile::remove("Buttons.bmp");
-    EXPECT_EQ(Load(QString()), "");
+// IDR_TESTJACKET is a jacket text resource of the tests whose bitmaps are no resources.
+TEST_F(JacketLoad, aBuiltInJacketTakesBitmapsThatAreNoResourcesFromTheCurrentFolder) {
+    for (const char* name : {"TestPanel.bmp", "TestWeave.bmp", "TestButtons.bmp", "TestNc.bmp",
+                             "TestText.bmp", "TestSliders.bmp"})
+        bmp_writer::WriteFile(name, jacket_fixture::SolidBitmap(30, 20, 0x102030));
+    EXPECT_EQ(Load(QString(), "IDR_TESTJACKET"), "IDR_TESTJACKET");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    // Only the part after the last backslash counts for a built-in jacket.
+    EXPECT_EQ(jacket_.GetBackgroundPanelBitmap().size(), QSize(30, 20));
+    EXPECT_EQ(jacket_.GetNonClientBitmap().size(), QSize(30, 20));
+    EXPECT_EQ(jacket_.GetControl(91).thumbY, 10);
+
+    QFile::remove("TestButtons.bmp");
+    EXPECT_EQ(Load(QString(), "IDR_TESTJACKET"), "");
     EXPECT_EQ(messages_, QStringList{kButtonsLine});
+    EXPECT_TRUE(jacket_.GetButtonsBitmap().isNull());
 }
 
 TEST_F(JacketLoad, reloadingReplacesEverythingAndTheDefaultRecordIsOptional) {
@@ -398,6 +408,76 @@ TEST_F(JacketLoad, theBasicBuiltInJacketHasItsRecordsAndQuirks) {
     for (char c : QByteArray("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ:./"))
         EXPECT_EQ(glyphs[c].character, c) << c;
     for (char c : QByteArray(";[]{}+_!-=~` ")) EXPECT_EQ(glyphs[c].character, 0) << c;
+}
+
+// The built-in jackets in a current folder without any bitmap: everything comes from the
+// program's resources, and the artwork fits the records.
+TEST(BuiltInJackets, loadFromTheProgramsResourcesAndTheirBitmapsFitTheRecords) {
+    QTemporaryDir empty;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(empty.path()));
+    for (const char* name : {"IDR_ADVANCEDJACKET", "IDR_BASICJACKET"}) {
+        SCOPED_TRACE(name);
+        CJacketInfo jacket;
+        QStringList messages;
+        jacket.SetMessageSink([&](const QString& m) { messages << m; });
+        const JacketControlInfo hidden = HiddenDefault();
+        ASSERT_EQ(jacket.LoadJacket(&hidden, QString(), name), name)
+            << messages.join("|").toStdString();
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(jacket.GetButtonsBitmap().size(), QSize(989, 81));
+        EXPECT_EQ(jacket.GetFillBitmap().size(), QSize(96, 96));
+        const bool basic = QByteArray(name) == "IDR_BASICJACKET";
+        EXPECT_EQ(jacket.GetBackgroundPanelBitmap().size(),
+                  basic ? QSize(296, 88) : QSize(518, 88));
+        EXPECT_EQ(jacket.GetInfoControlsBitmap().size(), jacket.GetBackgroundPanelBitmap().size());
+        const auto within = [](const QImage& image, int x, int y, int w, int h) {
+            return x >= 0 && y >= 0 && x + w <= image.width() && y + h <= image.height();
+        };
+        for (int id = 1; id <= 60; ++id) {
+            const JacketControlInfo& r = jacket.GetControl(id);
+            if (r.flags & _NEVER_SHOW_CONTROL)
+                continue;
+            EXPECT_TRUE(within(jacket.GetButtonsBitmap(), r.bitmapX, r.bitmapY, r.cx, 4 * r.cy))
+                << id;
+        }
+        // Info controls cut their backgrounds from the panel. The basic jacket's Timer
+        // (79 wide at 224) reaches 8 pixels past its 295-pixel panel, as its record says.
+        for (int id = 61; id <= 90; ++id) {
+            const JacketControlInfo& r = jacket.GetControl(id);
+            if (r.flags & _NEVER_SHOW_CONTROL)
+                continue;
+            const int width = basic && id == 61 ? r.cx - 8 : r.cx;
+            EXPECT_TRUE(
+                within(jacket.GetBackgroundPanelBitmap(), r.bitmapX, r.bitmapY, width, r.cy))
+                << id;
+        }
+        for (int id = 91; id <= 110; ++id) {
+            const JacketControlInfo& r = jacket.GetControl(id);
+            if (r.flags & _NEVER_SHOW_CONTROL)
+                continue;
+            EXPECT_TRUE(within(jacket.GetSlidersBitmap(), r.bitmapX, r.bitmapY, r.cx, r.cy)) << id;
+            EXPECT_TRUE(within(jacket.GetSlidersBitmap(), r.thumbX, r.thumbY, r.thumbCx, r.thumbCy))
+                << id;
+        }
+        for (int id = 111; id <= 122; ++id) {
+            const JacketControlInfo& r = jacket.GetControl(id);
+            // The caption buttons hold four state images stacked.
+            const int states = id >= 119 ? 4 : 1;
+            EXPECT_TRUE(
+                within(jacket.GetNonClientBitmap(), r.bitmapX, r.bitmapY, r.cx, states * r.cy))
+                << id;
+        }
+        const CBitmapFont& font = jacket.GetBitmapFont();
+        for (int c = 1; c < 128; ++c) {
+            const GlyphInfo& g = font.glyphs[c];
+            if (g.character) {
+                EXPECT_TRUE(within(jacket.GetTextCharactersBitmap(), g.x, g.y, g.width, g.height))
+                    << char(c);
+            }
+        }
+    }
+    QDir::setCurrent(previous);
 }
 
 TEST(BuiltInJacketTexts, everyLineEndsInCrLfAndFitsTheLineBuffer) {
