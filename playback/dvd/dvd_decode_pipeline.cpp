@@ -1,0 +1,408 @@
+#include "playback/dvd/dvd_decode_pipeline.h"
+
+#include <gst/app/gstappsrc.h>
+#include <gst/video/video.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace dvd {
+namespace {
+
+// The source holds at most this much before the reader waits.
+constexpr guint64 kSourceLimitBytes = 4 * 1024 * 1024;
+
+GstElement* Make(const char* factory, const char* name = nullptr) {
+    return gst_element_factory_make(factory, name);
+}
+
+int HexStreamId(std::string_view padName, std::string_view prefix) {
+    if (padName.substr(0, prefix.size()) != prefix) return -1;
+    const std::string id(padName.substr(prefix.size()));
+    char* end = nullptr;
+    const long value = std::strtol(id.c_str(), &end, 16);
+    return end && *end == 0 ? static_cast<int>(value) : -1;
+}
+
+// The decoder for a compressed audio stream's caps, with the parser it needs.
+struct AudioDecoderChoice {
+    GstElement* parser = nullptr;
+    GstElement* decoder = nullptr;
+};
+
+AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
+    AudioDecoderChoice choice;
+    GList* all = gst_element_factory_list_get_elements(
+        static_cast<GstElementFactoryListType>(GST_ELEMENT_FACTORY_TYPE_DECODER |
+                                               GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO),
+        GST_RANK_MARGINAL);
+    GList* fitting = gst_element_factory_list_filter(all, caps, GST_PAD_SINK, FALSE);
+    fitting = g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
+    if (fitting) choice.decoder = gst_element_factory_create(GST_ELEMENT_FACTORY(fitting->data), nullptr);
+    gst_plugin_feature_list_free(fitting);
+    gst_plugin_feature_list_free(all);
+    const gchar* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+    if (choice.decoder && g_str_equal(name, "audio/mpeg")) choice.parser = Make("mpegaudioparse");
+    return choice;
+}
+
+}  // namespace
+
+CDvdDecodePipeline::~CDvdDecodePipeline() {
+    if (bin_ && ownsBin_) gst_element_set_state(bin_.get(), GST_STATE_NULL);
+}
+
+bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElement* audioSink,
+                               std::string* error) {
+    if (bin) {
+        bin_ = ElementHandle::Retain(bin);
+    } else {
+        bin_ = ElementHandle::SinkFloating(gst_pipeline_new("BmdDvdGraph"));
+        ownsBin_ = true;
+    }
+    source_ = Make("appsrc", "dvdsource");
+    demux_ = Make("mpegpsdemux", "dvddemux");
+    videoQueue_ = Make("queue", "videoqueue");
+    GstElement* parser = Make("mpegvideoparse", "videoparse");
+    GstElement* decoder = Make("avdec_mpeg2video", "videodecoder");
+    if (!decoder) decoder = Make("mpeg2dec", "videodecoder");
+    overlay_ = Make("dvdspu", "subpictureoverlay");
+    GstElement* convert = Make("videoconvert", "videoconvert");
+    subpictureSelector_ = Make("input-selector", "subpictureselector");
+    audioSelector_ = Make("input-selector", "audioselector");
+    GstElement* audioConvert = Make("audioconvert", "audioconvert");
+    GstElement* audioResample = Make("audioresample", "audioresample");
+    GstElement* volume = Make("volume", "volume");
+    if (!videoSink) videoSink = Make("autovideosink", "videosink");
+    if (!audioSink) audioSink = Make("autoaudiosink", "audiosink");
+
+    GstElement* all[] = {source_, demux_, videoQueue_, parser, decoder, overlay_, convert,
+                         subpictureSelector_, audioSelector_, audioConvert, audioResample,
+                         volume, videoSink, audioSink};
+    for (GstElement* element : all) {
+        if (!element) {
+            *error = "a GStreamer element of the DVD pipeline is missing";
+            for (GstElement* e : all)
+                if (e) gst_object_unref(gst_object_ref_sink(e));
+            return false;
+        }
+    }
+    for (GstElement* element : all) gst_bin_add(GST_BIN(bin_.get()), element);
+
+    GstCaps* caps = gst_caps_new_simple("video/mpeg", "mpegversion", G_TYPE_INT, 2, "systemstream",
+                                        G_TYPE_BOOLEAN, TRUE, nullptr);
+    g_object_set(source_, "caps", caps, "format", GST_FORMAT_TIME, "is-live", FALSE, "block",
+                 FALSE, "max-bytes", kSourceLimitBytes * 2, nullptr);
+    gst_caps_unref(caps);
+    g_object_set(videoQueue_, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
+                 static_cast<guint64>(2 * GST_SECOND), nullptr);
+    g_object_set(subpictureSelector_, "sync-streams", FALSE, nullptr);
+    g_object_set(audioSelector_, "sync-streams", FALSE, nullptr);
+    // The audio sink never holds up the start: menus often have no sound at all.
+    g_object_set(audioSink, "async", FALSE, nullptr);
+
+    const bool linked = gst_element_link(source_, demux_) &&
+                        gst_element_link_many(videoQueue_, parser, decoder, nullptr) &&
+                        gst_element_link_pads(decoder, "src", overlay_, "video") &&
+                        gst_element_link_pads(subpictureSelector_, "src", overlay_, "subpicture") &&
+                        gst_element_link_many(overlay_, convert, videoSink, nullptr) &&
+                        gst_element_link_many(audioSelector_, audioConvert, audioResample, volume,
+                                              audioSink, nullptr);
+    if (!linked) {
+        *error = "the DVD pipeline cannot be linked";
+        return false;
+    }
+    g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
+    GstPad* subpicturePad = gst_element_get_static_pad(overlay_, "subpicture");
+    gst_pad_add_probe(subpicturePad,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                   GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                      &CDvdDecodePipeline::OnSubpictureData, this, nullptr);
+    gst_object_unref(subpicturePad);
+    return true;
+}
+
+void CDvdDecodePipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
+    static_cast<CDvdDecodePipeline*>(self)->AddStream(pad);
+}
+
+void CDvdDecodePipeline::AddStream(GstPad* pad) {
+    gchar* rawName = gst_pad_get_name(pad);
+    const std::string name(rawName);
+    g_free(rawName);
+    if (name.rfind("video_", 0) == 0) {
+        GstPad* sink = gst_element_get_static_pad(videoQueue_, "sink");
+        if (gst_pad_is_linked(sink) || gst_pad_link(pad, sink) != GST_PAD_LINK_OK) Discard(pad);
+        gst_object_unref(sink);
+        return;
+    }
+    const int audioId = HexStreamId(name, "audio_");
+    if (audioId >= 0) {
+        int physical = -1;
+        if (audioId >= 0x80 && audioId <= 0x8F) physical = audioId & 0x07;  // AC-3, DTS
+        else if (audioId >= 0xA0 && audioId <= 0xA7) physical = audioId - 0xA0;  // LPCM
+        else if (audioId >= 0xC0 && audioId <= 0xC7) physical = audioId - 0xC0;  // MPEG
+        if (physical < 0 || !AddAudioBranch(pad, physical)) Discard(pad);
+        return;
+    }
+    const int subId = HexStreamId(name, "subpicture_");
+    if (subId >= 0x20 && subId <= 0x3F) {
+        AddSubpictureBranch(pad, subId - 0x20);
+        return;
+    }
+    Discard(pad);
+}
+
+bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int physical) {
+    {
+        std::lock_guard lock(mutex_);
+        if (audioPads_.count(physical)) return false;
+    }
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (!caps) caps = gst_pad_query_caps(pad, nullptr);
+    AudioDecoderChoice choice = ChooseAudioDecoder(caps);
+    gst_caps_unref(caps);
+    if (!choice.decoder) {
+        std::lock_guard lock(mutex_);
+        failed_ |= 2;
+        return false;
+    }
+    GstElement* queue = Make("queue");
+    GstElement* convert = Make("audioconvert");
+    GstElement* resample = Make("audioresample");
+    GstElement* capsfilter = Make("capsfilter");
+    GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 48000, "channels",
+                                         G_TYPE_INT, 2, nullptr);
+    g_object_set(capsfilter, "caps", fixed, nullptr);
+    gst_caps_unref(fixed);
+    g_object_set(queue, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
+                 static_cast<guint64>(2 * GST_SECOND), nullptr);
+    GstBin* bin = GST_BIN(bin_.get());
+    gst_bin_add_many(bin, queue, choice.decoder, convert, resample, capsfilter, nullptr);
+    if (choice.parser) gst_bin_add(bin, choice.parser);
+    bool ok = choice.parser ? gst_element_link_many(queue, choice.parser, choice.decoder, nullptr)
+                            : gst_element_link(queue, choice.decoder);
+    ok = ok && gst_element_link_many(choice.decoder, convert, resample, capsfilter, nullptr);
+    GstPad* selectorPad = gst_element_request_pad_simple(audioSelector_, "sink_%u");
+    GstPad* filterSrc = gst_element_get_static_pad(capsfilter, "src");
+    ok = ok && gst_pad_link(filterSrc, selectorPad) == GST_PAD_LINK_OK;
+    gst_object_unref(filterSrc);
+    GstElement* chain[] = {queue, choice.parser, choice.decoder, convert, resample, capsfilter};
+    for (GstElement* element : chain)
+        if (element) gst_element_sync_state_with_parent(element);
+    GstPad* queueSink = gst_element_get_static_pad(queue, "sink");
+    ok = ok && gst_pad_link(pad, queueSink) == GST_PAD_LINK_OK;
+    gst_object_unref(queueSink);
+    {
+        std::lock_guard lock(mutex_);
+        audioPads_[physical] = selectorPad;
+        audioQueues_[physical] = queue;
+        if (!ok) failed_ |= 2;
+    }
+    gst_object_unref(selectorPad);  // the selector keeps its pad
+    ApplyAudioSelection();
+    return ok;
+}
+
+void CDvdDecodePipeline::AddSubpictureBranch(GstPad* pad, int physical) {
+    GstPad* selectorPad = gst_element_request_pad_simple(subpictureSelector_, "sink_%u");
+    if (gst_pad_link(pad, selectorPad) != GST_PAD_LINK_OK) {
+        std::lock_guard lock(mutex_);
+        failed_ |= 4;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        subpicturePads_[physical] = selectorPad;
+    }
+    gst_object_unref(selectorPad);
+    ApplySubpictureSelection();
+}
+
+void CDvdDecodePipeline::Discard(GstPad* pad) {
+    GstElement* sink = Make("fakesink");
+    g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+    gst_bin_add(GST_BIN(bin_.get()), sink);
+    gst_element_sync_state_with_parent(sink);
+    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+}
+
+bool CDvdDecodePipeline::Push(GstBuffer* buffer) {
+    return gst_app_src_push_buffer(GST_APP_SRC(source_), buffer) == GST_FLOW_OK;
+}
+
+std::uint64_t CDvdDecodePipeline::QueuedBytes() const {
+    return gst_app_src_get_current_level_bytes(GST_APP_SRC(source_));
+}
+
+bool CDvdDecodePipeline::IsDrained() const {
+    if (QueuedBytes() > 0) return false;
+    guint buffers = 0;
+    g_object_get(videoQueue_, "current-level-buffers", &buffers, nullptr);
+    if (buffers > 0) return false;
+    std::lock_guard lock(mutex_);
+    for (const auto& [physical, queue] : audioQueues_) {
+        g_object_get(queue, "current-level-buffers", &buffers, nullptr);
+        if (buffers > 0) return false;
+    }
+    return true;
+}
+
+void CDvdDecodePipeline::Flush() {
+    gst_element_send_event(source_, gst_event_new_flush_start());
+    gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
+}
+
+void CDvdDecodePipeline::StillFrame(bool on) {
+    gst_element_send_event(source_, gst_video_event_new_still_frame(on ? TRUE : FALSE));
+}
+
+void CDvdDecodePipeline::SelectAudio(int physical) {
+    {
+        std::lock_guard lock(mutex_);
+        audio_ = physical;
+    }
+    ApplyAudioSelection();
+}
+
+int CDvdDecodePipeline::SelectedAudio() const {
+    std::lock_guard lock(mutex_);
+    return audio_;
+}
+
+void CDvdDecodePipeline::ApplyAudioSelection() {
+    GstPad* pad = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = audioPads_.find(audio_);
+        if (it != audioPads_.end()) pad = it->second;
+    }
+    if (pad) g_object_set(audioSelector_, "active-pad", pad, nullptr);
+}
+
+void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly) {
+    bool forcedChanged = false;
+    {
+        std::lock_guard lock(mutex_);
+        subpicture_ = physical;
+        forcedChanged = forcedOnly_ != forcedOnly;
+        forcedOnly_ = forcedOnly;
+    }
+    ApplySubpictureSelection();
+    if (forcedChanged) {
+        SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
+                                        "dvd-set-subpicture-track", "forced-only", G_TYPE_BOOLEAN,
+                                        forcedOnly ? TRUE : FALSE, nullptr));
+    }
+}
+
+void CDvdDecodePipeline::ApplySubpictureSelection() {
+    GstPad* pad = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = subpicturePads_.find(subpicture_);
+        if (it != subpicturePads_.end()) pad = it->second;
+    }
+    if (pad) g_object_set(subpictureSelector_, "active-pad", pad, nullptr);
+}
+
+void CDvdDecodePipeline::SendToOverlay(GstStructure* structure) {
+    GstPad* pad = gst_element_get_static_pad(overlay_, "subpicture");
+    gst_pad_send_event(pad, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM_OOB, structure));
+    gst_object_unref(pad);
+}
+
+GstPadProbeReturn CDvdDecodePipeline::OnSubpictureData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+            std::lock_guard lock(self->mutex_);
+            self->formatPending_ = true;
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    bool resend = false;
+    {
+        std::lock_guard lock(self->mutex_);
+        resend = self->formatPending_;
+        self->formatPending_ = false;
+    }
+    if (resend) {
+        self->SendClut();
+        self->SendHighlight();
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+void CDvdDecodePipeline::SetClut(const std::uint32_t clut[16]) {
+    {
+        std::lock_guard lock(mutex_);
+        std::copy_n(clut, 16, clut_);
+        haveClut_ = true;
+    }
+    SendClut();
+}
+
+void CDvdDecodePipeline::SendClut() {
+    std::uint32_t clut[16];
+    {
+        std::lock_guard lock(mutex_);
+        if (!haveClut_) return;
+        std::copy_n(clut_, 16, clut);
+    }
+    GstStructure* s = gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
+                                        "dvd-spu-clut-change", nullptr);
+    for (int i = 0; i < 16; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "clut%02d", i);
+        gst_structure_set(s, name, G_TYPE_INT, static_cast<gint>(clut[i]), nullptr);
+    }
+    SendToOverlay(s);
+}
+
+void CDvdDecodePipeline::SetHighlight(const HighlightArea& area) {
+    {
+        std::lock_guard lock(mutex_);
+        highlight_ = area;
+    }
+    SendHighlight();
+}
+
+void CDvdDecodePipeline::SendHighlight() {
+    std::optional<HighlightArea> highlight;
+    {
+        std::lock_guard lock(mutex_);
+        highlight = highlight_;
+    }
+    if (!highlight) return;
+    const HighlightArea& area = *highlight;
+    SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
+                                    "dvd-spu-highlight", "palette", G_TYPE_INT,
+                                    static_cast<gint>(area.palette), "sx", G_TYPE_INT, area.sx,
+                                    "sy", G_TYPE_INT, area.sy, "ex", G_TYPE_INT, area.ex, "ey",
+                                    G_TYPE_INT, area.ey, nullptr));
+}
+
+void CDvdDecodePipeline::ClearHighlight() {
+    {
+        std::lock_guard lock(mutex_);
+        highlight_.reset();
+    }
+    SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
+                                    "dvd-spu-reset-highlight", nullptr));
+}
+
+int CDvdDecodePipeline::FailedStreamFlags() const {
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+int CDvdDecodePipeline::AudioStreamsSeen() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(audioPads_.size());
+}
+
+}  // namespace dvd

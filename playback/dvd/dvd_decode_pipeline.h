@@ -1,0 +1,101 @@
+#pragma once
+// The navigator's decode pipeline: blocks of the disc go in through an appsrc and are
+// demultiplexed (mpegpsdemux); the video goes through mpegvideoparse and the MPEG video
+// decoder into the subpicture overlay (dvdspu, which also draws the menu highlights);
+// each audio stream gets its decoder (AC-3, MPEG, LPCM, DTS where one is installed)
+// and one of them is chosen; one subpicture stream is chosen for the overlay.
+//
+// Methods may be called from any thread; the streaming threads build the stream
+// branches as the demultiplexer finds them.
+
+#include <gst/gst.h>
+
+#include <cstdint>
+#include <mutex>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "playback/dvd/gst_handle.h"
+
+namespace dvd {
+
+struct HighlightArea {
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    std::uint32_t palette = 0;  // four colour indexes (high 16 bits) and alphas
+};
+
+class CDvdDecodePipeline {
+public:
+    CDvdDecodePipeline() = default;
+    ~CDvdDecodePipeline();
+    CDvdDecodePipeline(const CDvdDecodePipeline&) = delete;
+    CDvdDecodePipeline& operator=(const CDvdDecodePipeline&) = delete;
+
+    // Builds the pipeline into `bin` (a pipeline of its own when null) with the given
+    // sinks (floating references are taken; null: an automatic sink).
+    bool Build(GstElement* bin, GstElement* videoSink, GstElement* audioSink, std::string* error);
+    GstElement* Bin() const { return bin_.get(); }
+
+    // Takes the buffer.
+    bool Push(GstBuffer* buffer);
+    std::uint64_t QueuedBytes() const;
+    // True when nothing waits in the source or the stream queues.
+    bool IsDrained() const;
+    // Drops everything queued; the next data starts a new running time.
+    void Flush();
+    // Shows the last picture and holds it (still on), or lets pictures flow (off).
+    void StillFrame(bool on);
+
+    // Physical stream numbers (0..7 audio, 0..31 subpicture); -1 none.
+    void SelectAudio(int physical);
+    void SelectSubpicture(int physical, bool forcedOnly);
+    int SelectedAudio() const;
+    void SetClut(const std::uint32_t clut[16]);
+    void SetHighlight(const HighlightArea& area);
+    void ClearHighlight();
+
+    // Streams whose decoder could not be made (bit 1 audio, bit 2 subpicture).
+    int FailedStreamFlags() const;
+    // Audio streams the demultiplexer found.
+    int AudioStreamsSeen() const;
+
+private:
+    static void OnPadAdded(GstElement* demux, GstPad* pad, gpointer self);
+    void AddStream(GstPad* pad);
+    bool AddAudioBranch(GstPad* pad, int physical);
+    void AddSubpictureBranch(GstPad* pad, int physical);
+    void Discard(GstPad* pad);
+    void SendToOverlay(GstStructure* structure);
+    void ApplyAudioSelection();
+    void ApplySubpictureSelection();
+    static GstPadProbeReturn OnSubpictureData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    void SendClut();
+    void SendHighlight();
+
+    ElementHandle bin_;
+    GstElement* source_ = nullptr;  // owned by the bin
+    GstElement* demux_ = nullptr;
+    GstElement* videoQueue_ = nullptr;
+    GstElement* overlay_ = nullptr;
+    GstElement* audioSelector_ = nullptr;
+    GstElement* subpictureSelector_ = nullptr;
+    bool ownsBin_ = false;
+
+    mutable std::mutex mutex_;
+    std::map<int, GstPad*> audioPads_;       // selector sink pads by physical stream
+    std::map<int, GstPad*> subpicturePads_;
+    std::map<int, GstElement*> audioQueues_;
+    int audio_ = 0;
+    int subpicture_ = 0;
+    bool forcedOnly_ = false;
+    int failed_ = 0;
+    // The overlay forgets colours and highlights given before it knows its subpicture
+    // format; they are given again with the first subpicture data after that.
+    std::uint32_t clut_[16] = {};
+    bool haveClut_ = false;
+    bool formatPending_ = true;
+    std::optional<HighlightArea> highlight_;
+};
+
+}  // namespace dvd

@@ -1,0 +1,570 @@
+#include "playback/dvd/dvd_navigator.h"
+
+#include <dvdread/nav_types.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "playback/dvd/dvd_time.h"
+
+namespace dvd {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The reader waits while the pipeline holds this much.
+constexpr std::uint64_t kHighWaterBytes = 512 * 1024;
+// A scan shows one picture this often (wall time).
+constexpr auto kScanInterval = 300ms;
+// A WAIT lets the pipeline drain for at most this long.
+constexpr auto kDrainLimit = 2s;
+
+std::uint32_t UopMask(const user_ops_t& u) {
+    const unsigned bits[] = {u.title_or_time_play, u.chapter_search_or_play, u.title_play,
+                             u.stop, u.go_up, u.time_or_chapter_search, u.prev_or_top_pg_search,
+                             u.next_pg_search, u.forward_scan, u.backward_scan,
+                             u.title_menu_call, u.root_menu_call, u.subpic_menu_call,
+                             u.audio_menu_call, u.angle_menu_call, u.chapter_menu_call,
+                             u.resume, u.button_select_or_activate, u.still_off, u.pause_on,
+                             u.audio_stream_change, u.subpic_stream_change, u.angle_change,
+                             u.karaoke_audio_pres_mode_change, u.video_pres_mode_change};
+    std::uint32_t mask = 0;
+    for (unsigned i = 0; i < sizeof bits / sizeof bits[0]; ++i)
+        if (bits[i]) mask |= 1u << i;
+    return mask;
+}
+
+// True when the block's first packet is still scrambled: the disc is encrypted and no
+// descrambler took the scrambling off.
+bool IsScrambled(const std::uint8_t* block) {
+    if (block[0] != 0 || block[1] != 0 || block[2] != 1 || block[3] != 0xBA) return false;
+    const int stuffing = block[13] & 0x07;
+    const std::uint8_t* pes = block + 14 + stuffing;
+    if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1) return false;
+    const std::uint8_t id = pes[3];
+    const bool mediaStream = id == 0xBD || (id >= 0xC0 && id <= 0xEF);
+    return mediaStream && (pes[6] & 0xC0) == 0x80 && (pes[6] & 0x30) != 0;
+}
+
+}  // namespace
+
+CDvdNavigator::CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
+                             CDvdDecodePipeline* pipeline)
+    : tables_(std::move(tables)), volume_(std::move(volume)), pipeline_(pipeline) {}
+
+CDvdNavigator::~CDvdNavigator() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (nav_) dvdnav_close(nav_);
+}
+
+bool CDvdNavigator::Open(std::string* error) {
+    if (dvdnav_open(&nav_, volume_.openPath.c_str()) != DVDNAV_STATUS_OK) {
+        if (nav_) {
+            *error = dvdnav_err_to_string(nav_);
+            dvdnav_close(nav_);
+            nav_ = nullptr;
+        } else {
+            *error = "the DVD virtual machine cannot open the volume";
+        }
+        return false;
+    }
+    dvdnav_set_readahead_flag(nav_, 1);
+    dvdnav_set_PGC_positioning_flag(nav_, 1);
+    char english[] = "en";
+    dvdnav_menu_language_select(nav_, english);
+    dvdnav_audio_language_select(nav_, english);
+    dvdnav_spu_language_select(nav_, english);
+    thread_ = std::thread([this] { Loop(); });
+    return true;
+}
+
+void CDvdNavigator::SetEventSink(IDvdEventSink* sink) {
+    std::lock_guard lock(mutex_);
+    sink_ = sink;
+}
+
+void CDvdNavigator::FollowPipelineState() {
+    GstElement* bin = pipeline_->Bin();
+    GST_OBJECT_LOCK(bin);
+    const GstState target = GST_STATE_TARGET(bin);
+    GST_OBJECT_UNLOCK(bin);
+    const bool running = target >= GST_STATE_PAUSED;
+    if (running == running_) return;
+    running_ = running;
+    if (running) {
+        if (domain_ == kDomainStop) failed_ = false;
+        return;
+    }
+    if (domain_ != kDomainStop || stoppedAtEnd_) {
+        stoppedAtEnd_ = false;
+        dvdnav_reset(nav_);
+        EnterStopDomain(false);
+    }
+}
+
+void CDvdNavigator::SetVideoWindowSize(int width, int height, bool keepAspect) {
+    std::lock_guard lock(mutex_);
+    geometry_.windowWidth = width;
+    geometry_.windowHeight = height;
+    geometry_.keepAspect = keepAspect;
+}
+
+void CDvdNavigator::Post(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
+    events_.push_back({code, p1, p2});
+    wake_.notify_all();
+}
+
+void CDvdNavigator::DispatchEvents(Lock& lock) {
+    while (!events_.empty()) {
+        std::vector<PendingEvent> out;
+        out.swap(events_);
+        IDvdEventSink* sink = sink_;
+        lock.unlock();
+        if (sink)
+            for (const auto& e : out) sink->PostDvdEvent(e.code, e.p1, e.p2);
+        lock.lock();
+    }
+}
+
+void CDvdNavigator::Loop() {
+    Lock lock(mutex_);
+    while (!quit_) {
+        DispatchEvents(lock);
+        if (quit_) break;
+        FollowPipelineState();
+        if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
+            wake_.wait_for(lock, 200ms);
+            continue;
+        }
+        if (stillActive_) {
+            WaitForStill(lock);
+            continue;
+        }
+        if (scanRate_ > 0.0) {
+            ScanStep(lock);
+            continue;
+        }
+        if (pipeline_->QueuedBytes() > kHighWaterBytes) {
+            wake_.wait_for(lock, 10ms);
+            continue;
+        }
+        ReadOne(lock);
+    }
+    DispatchEvents(lock);
+}
+
+void CDvdNavigator::WaitForStill(Lock& lock) {
+    if (stillSeconds_ == 0xFF) {
+        wake_.wait(lock);
+        return;
+    }
+    if (wake_.wait_until(lock, stillDeadline_) == std::cv_status::timeout && stillActive_) {
+        dvdnav_still_skip(nav_);
+        stillActive_ = false;
+    }
+}
+
+void CDvdNavigator::LeaveStill() {
+    if (!stillShown_) return;
+    stillShown_ = false;
+    stillActive_ = false;
+    pipeline_->StillFrame(false);
+    pipeline_->Flush();
+    shownButton_ = -1;
+    Post(kEcDvdStillOff);
+}
+
+void CDvdNavigator::FailPlayback(std::uint32_t error) {
+    failed_ = true;
+    scanRate_ = 0.0;
+    stillActive_ = false;
+    Post(kEcDvdError, error);
+    dvdnav_reset(nav_);
+    EnterStopDomain(false);
+}
+
+void CDvdNavigator::EnterStopDomain(bool) {
+    stillActive_ = false;
+    stillShown_ = false;
+    scanRate_ = 0.0;
+    title_ = 0;
+    chapter_ = 0;
+    vts_ = 0;
+    buttons_ = 0;
+    button_ = 0;
+    havePci_ = false;
+    userAudio_ = -1;
+    userSubpicture_ = -1;
+    lastTime_ = 0xFFFFFFFF;
+    if (domain_ != kDomainStop) {
+        domain_ = kDomainStop;
+        Post(kEcDvdDomainChange, kDomainStop);
+    }
+}
+
+void CDvdNavigator::ReadOne(Lock& lock) {
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, DVD_VIDEO_LB_LEN, nullptr);
+    GstMapInfo map;
+    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+    std::int32_t event = 0;
+    std::int32_t length = 0;
+    const dvdnav_status_t status = dvdnav_get_next_block(nav_, map.data, &event, &length);
+    if (status != DVDNAV_STATUS_OK) {
+        gst_buffer_unmap(buffer, &map);
+        gst_buffer_unref(buffer);
+        FailPlayback(kErrorUnexpected);
+        return;
+    }
+    if (event != DVDNAV_STILL_FRAME && event != DVDNAV_NOP) LeaveStill();
+
+    bool push = false;
+    switch (event) {
+        case DVDNAV_BLOCK_OK:
+            if (IsScrambled(map.data)) {
+                gst_buffer_unmap(buffer, &map);
+                gst_buffer_unref(buffer);
+                FailPlayback(kErrorCopyProtectFail);
+                return;
+            }
+            push = true;
+            break;
+        case DVDNAV_NAV_PACKET:
+            push = true;
+            OnNavPacket();
+            break;
+        case DVDNAV_STILL_FRAME: {
+            const auto* still = reinterpret_cast<const dvdnav_still_event_t*>(map.data);
+            stillSeconds_ = still->length;
+            stillActive_ = true;
+            stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(still->length);
+            if (!stillShown_) {
+                stillShown_ = true;
+                pipeline_->StillFrame(true);
+                ShowHighlight(true);
+                Post(kEcDvdStillOn, buttons_ > 0 ? 1 : 0,
+                     still->length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu) : still->length);
+            }
+            break;
+        }
+        case DVDNAV_WAIT: {
+            const auto limit = std::chrono::steady_clock::now() + kDrainLimit;
+            while (!quit_ && running_ && !pipeline_->IsDrained() &&
+                   std::chrono::steady_clock::now() < limit)
+                wake_.wait_for(lock, 10ms);
+            dvdnav_wait_skip(nav_);
+            break;
+        }
+        case DVDNAV_SPU_CLUT_CHANGE: {
+            std::uint32_t clut[16];
+            std::memcpy(clut, map.data, sizeof clut);
+            pipeline_->SetClut(clut);
+            break;
+        }
+        case DVDNAV_SPU_STREAM_CHANGE:
+            OnSubpictureStreamChange(*reinterpret_cast<const dvdnav_spu_stream_change_event_t*>(map.data));
+            break;
+        case DVDNAV_AUDIO_STREAM_CHANGE:
+            OnAudioStreamChange(*reinterpret_cast<const dvdnav_audio_stream_change_event_t*>(map.data));
+            break;
+        case DVDNAV_VTS_CHANGE:
+            RefreshPosition();
+            break;
+        case DVDNAV_CELL_CHANGE:
+            OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
+            break;
+        case DVDNAV_HIGHLIGHT:
+            RefreshButtons();
+            ShowHighlight(false);
+            break;
+        case DVDNAV_HOP_CHANNEL:
+            pipeline_->Flush();
+            shownButton_ = -1;
+            break;
+        case DVDNAV_STOP:
+            pipeline_->StillFrame(true);
+            EnterStopDomain(true);
+            Post(kEcDvdPlaybackStopped, 0);
+            stoppedAtEnd_ = true;
+            break;
+        default:
+            break;
+    }
+    gst_buffer_unmap(buffer, &map);
+    if (push && !failed_)
+        pipeline_->Push(buffer);
+    else
+        gst_buffer_unref(buffer);
+}
+
+void CDvdNavigator::OnNavPacket() {
+    const pci_t* pci = dvdnav_get_current_nav_pci(nav_);
+    if (pci) {
+        pci_ = *pci;
+        havePci_ = true;
+    }
+    RefreshButtons();
+    ShowHighlight(false);
+    RefreshUops();
+    ReportTime();
+}
+
+void CDvdNavigator::ReportTime() {
+    if (domain_ != kDomainTitle) return;
+    const std::int64_t ticks = dvdnav_get_current_time(nav_);
+    if (ticks < 0) return;
+    lastTime_ = TimeCodeFromTicks(ticks, rateCode_);
+    const std::int64_t second = ticks / 90000;
+    if (second != lastTimeSecond_) {
+        lastTimeSecond_ = second;
+        Post(kEcDvdCurrentTime, static_cast<std::intptr_t>(lastTime_), 0);
+    }
+}
+
+void CDvdNavigator::RefreshPosition() {
+    std::uint32_t domain = kDomainStop;
+    if (dvdnav_is_domain_fp(nav_))
+        domain = kDomainFirstPlay;
+    else if (dvdnav_is_domain_vmgm(nav_))
+        domain = kDomainVideoManagerMenu;
+    else if (dvdnav_is_domain_vtsm(nav_))
+        domain = kDomainVideoTitleSetMenu;
+    else if (dvdnav_is_domain_vts(nav_))
+        domain = kDomainTitle;
+    if (domain != domain_) {
+        domain_ = domain;
+        userAudio_ = -1;
+        userSubpicture_ = -1;
+        Post(kEcDvdDomainChange, domain);
+    }
+
+    std::int32_t title = 0, part = 0, pgcn = 0, pgn = 0;
+    dvdnav_current_title_info(nav_, &title, &part);
+    dvdnav_current_title_program(nav_, &title, &pgcn, &pgn);
+    if (domain_ != kDomainTitle) {
+        title = 0;
+        part = 0;
+    }
+    pgcn_ = pgcn;
+    if (title != title_) {
+        title_ = title;
+        chapter_ = 0;
+        userAudio_ = -1;
+        userSubpicture_ = -1;
+        if (const TitleEntry* entry = tables_->Title(title)) vts_ = entry->titleSet;
+        if (title > 0) Post(kEcDvdTitleChange, title);
+        std::int32_t current = 1, count = 1;
+        if (dvdnav_get_angle_info(nav_, &current, &count) == DVDNAV_STATUS_OK && count > 0) {
+            angles_ = count;
+            angle_ = current;
+        } else {
+            angles_ = 1;
+            angle_ = 1;
+        }
+        Post(kEcDvdAngleChange, angles_, angle_);
+        Post(kEcDvdAnglesAvailable, angles_ > 1 ? 1 : 0);
+        ApplyAudio();
+        ApplySubpicture();
+    }
+    if (domain_ == kDomainTitle && part != chapter_ && part > 0) {
+        chapter_ = part;
+        Post(kEcDvdChapterStart, part);
+    }
+}
+
+void CDvdNavigator::OnCellChange(const dvdnav_cell_change_event_t& cell) {
+    pgcTicks_ = cell.pgc_length;
+    RefreshPosition();
+    if (const ProgramChainEntry* pgc = CurrentPgc()) {
+        const std::uint32_t code = pgc->playbackTime >> 30;
+        rateCode_ = code == kFrameRate25 ? kFrameRate25 : kFrameRate30;
+    }
+    if (domain_ == kDomainTitle && !tables_->TitleAllowed(title_, parentalLevel_, country_)) {
+        FailPlayback(kErrorLowParentalLevel);
+        return;
+    }
+    if (autoStopTitle_ > 0 &&
+        (domain_ != kDomainTitle || title_ != autoStopTitle_ || chapter_ > autoStopLastChapter_)) {
+        autoStopTitle_ = 0;
+        Post(kEcDvdChapterAutoStop);
+        dvdnav_reset(nav_);
+        EnterStopDomain(false);
+        stoppedAtEnd_ = true;
+        return;
+    }
+    if (pendingTimeTicks_ && domain_ == kDomainTitle && title_ == pendingTimeTitle_) {
+        dvdnav_time_search(nav_, static_cast<std::uint64_t>(*pendingTimeTicks_));
+        pendingTimeTicks_.reset();
+    }
+    RefreshUops();
+}
+
+void CDvdNavigator::OnAudioStreamChange(const dvdnav_audio_stream_change_event_t& change) {
+    vmAudioPhysical_ = change.physical;
+    if (change.logical >= 0 && change.logical != vmAudio_) {
+        vmAudio_ = change.logical;
+        if (userAudio_ < 0) Post(kEcDvdAudioStreamChange, vmAudio_);
+    }
+    ApplyAudio();
+}
+
+void CDvdNavigator::OnSubpictureStreamChange(const dvdnav_spu_stream_change_event_t& change) {
+    const int physical = IsWide() ? change.physical_wide : change.physical_letterbox;
+    vmSubpicturePhysical_ = physical & 0x1F;
+    vmSubpictureShown_ = (physical & 0x80) == 0;
+    if (change.logical >= 0 && change.logical != vmSubpicture_) {
+        vmSubpicture_ = change.logical & 0x1F;
+        if (userSubpicture_ < 0) Post(kEcDvdSubpictureStreamChange, vmSubpicture_);
+    }
+    ApplySubpicture();
+}
+
+void CDvdNavigator::ApplyAudio() {
+    pipeline_->SelectAudio(userAudio_ >= 0 ? PhysicalAudio(userAudio_) : vmAudioPhysical_);
+}
+
+void CDvdNavigator::ApplySubpicture() {
+    if (userSubpicture_ >= 0)
+        pipeline_->SelectSubpicture(PhysicalSubpicture(userSubpicture_), !userSubpictureShown_);
+    else
+        pipeline_->SelectSubpicture(vmSubpicturePhysical_, !vmSubpictureShown_);
+}
+
+void CDvdNavigator::RefreshButtons() {
+    int buttons = havePci_ && (pci_.hli.hl_gi.hli_ss & 0x03) != 0 ? pci_.hli.hl_gi.btn_ns & 0x3F : 0;
+    std::int32_t button = 0;
+    dvdnav_get_current_highlight(nav_, &button);
+    if (buttons == 0) button = 0;
+    if (buttons != buttons_ || button != button_) {
+        buttons_ = buttons;
+        button_ = button;
+        Post(kEcDvdButtonChange, buttons_, button_);
+    }
+}
+
+void CDvdNavigator::ShowHighlight(bool force) {
+    const int wanted = buttons_ > 0 ? button_ : 0;
+    if (!force && wanted == shownButton_) return;
+    shownButton_ = wanted;
+    dvdnav_highlight_area_t area{};
+    if (wanted > 0 && dvdnav_get_highlight_area(&pci_, wanted, 0, &area) == DVDNAV_STATUS_OK) {
+        HighlightArea hl;
+        hl.sx = area.sx;
+        hl.sy = area.sy;
+        hl.ex = area.ex;
+        hl.ey = area.ey;
+        hl.palette = area.palette;
+        pipeline_->SetHighlight(hl);
+    } else {
+        pipeline_->ClearHighlight();
+    }
+}
+
+void CDvdNavigator::RefreshUops() {
+    std::uint32_t uops = havePci_ ? UopMask(pci_.pci_gi.vobu_uop_ctl) : 0;
+    if (domain_ == kDomainTitle) {
+        if (const ProgramChainEntry* pgc = CurrentPgc()) uops |= pgc->prohibitedUops;
+        if (const TitleEntry* entry = tables_->Title(title_)) uops |= entry->titleUops;
+    }
+    if (!uopsReported_ || uops != uops_) {
+        uops_ = uops;
+        uopsReported_ = true;
+        Post(kEcDvdValidUopsChange, static_cast<std::intptr_t>(uops_));
+    }
+}
+
+void CDvdNavigator::ScanStep(Lock& lock) {
+    std::uint32_t pos = 0, len = 0;
+    if (domain_ != kDomainTitle || dvdnav_get_position(nav_, &pos, &len) != DVDNAV_STATUS_OK ||
+        len == 0) {
+        scanRate_ = 0.0;
+        Post(kEcDvdPlaybackRateChange, 10000);
+        return;
+    }
+    // Sectors of one scan interval at the scan rate, from the chain's average rate.
+    const double seconds = pgcTicks_ > 0 ? pgcTicks_ / 90000.0 : 0.0;
+    const double sectorsPerSecond = seconds > 0.0 ? len / seconds : 300.0;
+    const double stepSeconds = scanRate_ * std::chrono::duration<double>(kScanInterval).count();
+    std::int64_t step = static_cast<std::int64_t>(sectorsPerSecond * stepSeconds);
+    if (step < 1) step = 1;
+    std::int64_t target = static_cast<std::int64_t>(pos) + scanDirection_ * step;
+    const bool atEdge = scanDirection_ < 0 ? pos == 0 || target < 0 : target >= len;
+    if (atEdge) {
+        // The scan reached the start or the end of the chain: play on normally from here.
+        if (scanDirection_ < 0) dvdnav_sector_search(nav_, 0, SEEK_SET);
+        scanRate_ = 0.0;
+        pipeline_->StillFrame(false);
+        pipeline_->Flush();
+        Post(kEcDvdPlaybackRateChange, 10000);
+        return;
+    }
+    if (dvdnav_sector_search(nav_, target, SEEK_SET) != DVDNAV_STATUS_OK) {
+        scanRate_ = 0.0;
+        Post(kEcDvdPlaybackRateChange, 10000);
+        return;
+    }
+    pipeline_->Flush();
+    // Read the VOBU up to the end of its first reference picture, then show it.
+    std::uint32_t firstNav = 0;
+    std::uint32_t needed = 0;
+    bool haveNav = false;
+    for (int guard = 0; guard < 4096 && scanRate_ > 0.0 && !quit_; ++guard) {
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, DVD_VIDEO_LB_LEN, nullptr);
+        GstMapInfo map;
+        gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+        std::int32_t event = 0, length = 0;
+        if (dvdnav_get_next_block(nav_, map.data, &event, &length) != DVDNAV_STATUS_OK) {
+            gst_buffer_unmap(buffer, &map);
+            gst_buffer_unref(buffer);
+            FailPlayback(kErrorUnexpected);
+            return;
+        }
+        bool push = false;
+        if (event == DVDNAV_NAV_PACKET) {
+            const dsi_t* dsi = dvdnav_get_current_nav_dsi(nav_);
+            if (!haveNav && dsi) {
+                haveNav = true;
+                firstNav = dsi->dsi_gi.nv_pck_lbn;
+                needed = dsi->dsi_gi.vobu_1stref_ea;
+            } else if (haveNav) {
+                gst_buffer_unmap(buffer, &map);
+                gst_buffer_unref(buffer);
+                break;  // the next VOBU began
+            }
+            OnNavPacket();
+            push = true;
+        } else if (event == DVDNAV_BLOCK_OK) {
+            push = haveNav;
+        } else if (event == DVDNAV_CELL_CHANGE) {
+            OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
+        } else if (event == DVDNAV_STILL_FRAME) {
+            dvdnav_still_skip(nav_);
+        } else if (event == DVDNAV_WAIT) {
+            dvdnav_wait_skip(nav_);
+        } else if (event == DVDNAV_STOP || event == DVDNAV_VTS_CHANGE) {
+            gst_buffer_unmap(buffer, &map);
+            gst_buffer_unref(buffer);
+            scanRate_ = 0.0;
+            Post(kEcDvdPlaybackRateChange, 10000);
+            return;
+        }
+        gst_buffer_unmap(buffer, &map);
+        if (push)
+            pipeline_->Push(buffer);
+        else
+            gst_buffer_unref(buffer);
+        std::uint32_t here = 0, total = 0;
+        dvdnav_get_position(nav_, &here, &total);
+        (void)firstNav;
+        if (haveNav && event == DVDNAV_BLOCK_OK && needed > 0 && --needed == 0) break;
+    }
+    pipeline_->StillFrame(true);
+    DispatchEvents(lock);
+    wake_.wait_for(lock, kScanInterval);
+}
+
+}  // namespace dvd

@@ -1,0 +1,224 @@
+#pragma once
+// The DVD navigator: a thread that owns libdvdnav, reads the disc block by block and
+// feeds the decode pipeline, handles every event of the DVD virtual machine (stills,
+// waits, channel hops, highlights, colour tables, cell and title set changes, stop),
+// carries out the IDvdControl commands and answers IDvdInfo. What libdvdnav lacks
+// (choosing the decoded streams, parental levels, registers, backward scan) is done
+// here, with the disc's own tables (CDiscTables).
+
+#include <dvdnav/dvdnav.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "playback/dvd/dvd_control.h"
+#include "playback/dvd/dvd_decode_pipeline.h"
+#include "playback/dvd/dvd_disc_tables.h"
+#include "playback/dvd/dvd_event_sink.h"
+#include "playback/dvd/dvd_info.h"
+#include "playback/dvd/dvd_mouse_map.h"
+#include "playback/dvd/dvd_volume_path.h"
+
+namespace dvd {
+
+class CDvdNavigator final : public IDvdControl, public IDvdInfo {
+public:
+    using Result = dvdresult::Result;
+
+    CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
+                  CDvdDecodePipeline* pipeline);
+    ~CDvdNavigator() override;
+
+    // Opens the virtual machine; false with a reason when libdvdnav refuses the volume.
+    bool Open(std::string* error);
+    void SetEventSink(IDvdEventSink* sink);
+
+    // The navigator follows the state of its pipeline: it reads while the pipeline is
+    // paused or playing; when the pipeline stops the virtual machine returns to the
+    // stop domain and the next start begins with first play.
+
+    // The video window's client size, for mapping mouse points.
+    void SetVideoWindowSize(int width, int height, bool keepAspect);
+
+    // IDvdControl
+    Result TitlePlay(std::uint32_t title) override;
+    Result ChapterPlay(std::uint32_t title, std::uint32_t chapter) override;
+    Result ChapterPlayAutoStop(std::uint32_t title, std::uint32_t chapter,
+                               std::uint32_t chaptersToPlay) override;
+    Result TimePlay(std::uint32_t title, TimeCode time) override;
+    Result StopForResume() override;
+    Result GoUp() override;
+    Result TimeSearch(TimeCode time) override;
+    Result ChapterSearch(std::uint32_t chapter) override;
+    Result PrevPGSearch() override;
+    Result TopPGSearch() override;
+    Result NextPGSearch() override;
+    Result ForwardScan(double speed) override;
+    Result BackwardScan(double speed) override;
+    Result MenuCall(std::uint32_t menu) override;
+    Result Resume() override;
+    Result UpperButtonSelect() override;
+    Result LowerButtonSelect() override;
+    Result LeftButtonSelect() override;
+    Result RightButtonSelect() override;
+    Result ButtonActivate() override;
+    Result ButtonSelectAndActivate(std::uint32_t button) override;
+    Result StillOff() override;
+    Result PauseOn() override;
+    Result PauseOff() override;
+    Result MenuLanguageSelect(std::uint32_t languageId) override;
+    Result AudioStreamChange(std::uint32_t stream) override;
+    Result SubpictureStreamChange(std::uint32_t stream, bool display) override;
+    Result AngleChange(std::uint32_t angle) override;
+    Result ParentalLevelSelect(std::uint32_t level) override;
+    Result ParentalCountrySelect(std::uint16_t country) override;
+    Result KaraokeAudioPresentationModeChange(std::uint32_t mode) override;
+    Result VideoModePreferrence(std::uint32_t mode) override;
+    Result SetRoot(const std::string& path) override;
+    Result MouseActivate(DvdPoint point) override;
+    Result MouseSelect(DvdPoint point) override;
+
+    // IDvdInfo
+    Result GetCurrentDomain(std::uint32_t* domain) override;
+    Result GetCurrentLocation(PlaybackLocation* location) override;
+    Result GetTotalTitleTime(TimeCode* time) override;
+    Result GetCurrentButton(std::uint32_t* available, std::uint32_t* current) override;
+    Result GetCurrentAngle(std::uint32_t* available, std::uint32_t* current) override;
+    Result GetCurrentAudio(std::uint32_t* available, std::uint32_t* current) override;
+    Result GetCurrentSubpicture(std::uint32_t* available, std::uint32_t* current,
+                                bool* disabled) override;
+    Result GetCurrentUOPS(std::uint32_t* uops) override;
+    Result GetAllSPRMs(SystemRegisters* registers, std::uint32_t* known) override;
+    Result GetAllGPRMs(GeneralRegisters* registers) override;
+    Result GetAudioLanguage(std::uint32_t stream, std::uint32_t* languageId) override;
+    Result GetSubpictureLanguage(std::uint32_t stream, std::uint32_t* languageId) override;
+    Result GetCurrentVideoAttributes(VideoAttributes* attributes) override;
+    Result GetCurrentAudioAttributes(AudioAttributes* attributes) override;
+    Result GetCurrentSubpictureAttributes(SubpictureAttributes* attributes) override;
+    Result GetCurrentVolumeInfo(std::uint32_t* volumes, std::uint32_t* current,
+                                std::uint32_t* side, std::uint32_t* titles) override;
+    Result GetPlayerParentalLevel(std::uint32_t* level, std::uint32_t* country) override;
+    Result GetNumberOfChapters(std::uint32_t title, std::uint32_t* chapters) override;
+    Result GetTitleParentalLevels(std::uint32_t title, std::uint32_t* levels) override;
+    Result GetRoot(std::string* root) override;
+
+private:
+    struct PendingEvent {
+        std::int32_t code;
+        std::intptr_t p1;
+        std::intptr_t p2;
+    };
+    using Lock = std::unique_lock<std::mutex>;
+
+    void Loop();
+    void FollowPipelineState();
+    void DispatchEvents(Lock& lock);
+    void Post(std::int32_t code, std::intptr_t p1 = 0, std::intptr_t p2 = 0);
+    void ReadOne(Lock& lock);
+    void WaitForStill(Lock& lock);
+    void ScanStep(Lock& lock);
+    void LeaveStill();
+    void FailPlayback(std::uint32_t error);
+    void EnterStopDomain(bool vmStopped);
+
+    void OnNavPacket();
+    void OnCellChange(const dvdnav_cell_change_event_t& cell);
+    void OnAudioStreamChange(const dvdnav_audio_stream_change_event_t& change);
+    void OnSubpictureStreamChange(const dvdnav_spu_stream_change_event_t& change);
+    void RefreshPosition();
+    void RefreshButtons();
+    void RefreshUops();
+    void ShowHighlight(bool force);
+    void ApplyAudio();
+    void ApplySubpicture();
+    void ReportTime();
+
+    // Helpers for the commands (mutex held).
+    Result Jump(dvdnav_status_t status, Result failure);
+    Result RequireTitleDomain() const;
+    Result CheckUop(std::uint32_t uop) const;
+    Result ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*));
+    Result StartScan(double rate, int direction);
+    const StreamAttributes* CurrentAttributes() const;
+    const ProgramChainEntry* CurrentPgc() const;
+    int AudioCount() const;
+    int SubpictureCount() const;
+    int PhysicalAudio(int logical) const;
+    int PhysicalSubpicture(int logical) const;
+    bool IsWide() const;
+    std::optional<PicturePoint> MapPoint(DvdPoint point) const;
+
+    std::unique_ptr<CDiscTables> tables_;
+    VolumeLocation volume_;
+    CDvdDecodePipeline* pipeline_;
+    dvdnav_t* nav_ = nullptr;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    IDvdEventSink* sink_ = nullptr;
+    std::vector<PendingEvent> events_;
+    bool quit_ = false;
+    bool running_ = false;  // the pipeline is paused or playing
+    bool paused_ = false;   // PauseOn
+    bool failed_ = false;   // an error stopped playback
+    bool stoppedAtEnd_ = false;  // the disc's program ended; waits for the graph to stop
+
+    std::uint32_t domain_ = kDomainStop;
+    int title_ = 0;
+    int chapter_ = 0;
+    int vts_ = 0;
+    int pgcn_ = 0;
+    std::int64_t pgcTicks_ = 0;
+    TimeCode lastTime_ = 0xFFFFFFFF;
+    std::int64_t lastTimeSecond_ = -1;
+    std::uint32_t rateCode_ = kFrameRate30;
+
+    pci_t pci_{};
+    bool havePci_ = false;
+    int buttons_ = 0;
+    int button_ = 0;
+    int shownButton_ = -1;
+    std::uint32_t uops_ = 0;
+    bool uopsReported_ = false;
+
+    int vmAudio_ = 0;          // logical audio stream the virtual machine chose
+    int vmAudioPhysical_ = 0;
+    int userAudio_ = -1;       // logical stream the user chose in this title
+    int vmSubpicture_ = 0;
+    int vmSubpicturePhysical_ = 0;
+    bool vmSubpictureShown_ = false;
+    int userSubpicture_ = -1;
+    bool userSubpictureShown_ = false;
+    int angles_ = 1;
+    int angle_ = 1;
+
+    bool stillActive_ = false;  // waiting in a still
+    bool stillShown_ = false;   // the still's picture is on screen
+    int stillSeconds_ = 0;
+    std::chrono::steady_clock::time_point stillDeadline_;
+
+    double scanRate_ = 0.0;  // 0: normal playback
+    int scanDirection_ = 1;
+
+    std::uint32_t parentalLevel_ = kNoParentalLimit;
+    std::uint16_t country_ = 0x5553;
+    std::uint32_t menuLanguage_ = 1033;
+    std::uint32_t videoMode_ = 0;
+
+    int autoStopTitle_ = 0;
+    int autoStopLastChapter_ = 0;
+    std::optional<std::int64_t> pendingTimeTicks_;
+    int pendingTimeTitle_ = 0;
+
+    PictureGeometry geometry_;
+};
+
+}  // namespace dvd
