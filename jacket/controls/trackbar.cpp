@@ -26,8 +26,11 @@ QRect TrackbarGeometry::ThumbRect(int rawPos) const {
     const int span = maximum - minimum;
     const int along = vertical ? channel.height() - 1 : channel.width() - 1;
     const int clamped = std::clamp(rawPos, std::min(minimum, maximum), std::max(minimum, maximum));
+    // Rounded to the nearest pixel, as PositionAt rounds back.
     const int offset =
-        span > 0 ? static_cast<int>(static_cast<long long>(clamped - minimum) * along / span) : 0;
+        span > 0 ? static_cast<int>((static_cast<long long>(clamped - minimum) * along + span / 2) /
+                                    span)
+                 : 0;
     const int tw = ThumbWidth();
     const int across = std::min(thumbLength, vertical ? client.width() : client.height());
     if (vertical)
