@@ -202,7 +202,7 @@ void DrawSymbol(QPainter& p, Symbol s) {
             Gear(p, {19, kCy});
             break;
         case Symbol::Help:
-            Text(p, "?", 13, false, 0);
+            Text(p, "?", 15, false, 0);
             break;
         case Symbol::ViewMode: {
             // A video window and the panel below it: where the picture goes.
