@@ -2,10 +2,44 @@
 // outside the key range, merged into the region in batches.
 
 #include <QList>
+#include <bit>
 
 #include "jacket/bitmap_utils.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+constexpr QRgb kColourMask = 0x00FFFFFFu;
+
+// The first x from `from` on whose colour equals key (wantKey) or differs from it
+// (!wantKey); width when there is none. Four pixels at a time where the processor can.
+int FindPixel(const QRgb* line, int from, int width, QRgb key, bool wantKey) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(kColourMask));
+    const int flip = wantKey ? 0 : 0xF;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i a =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)), colour);
+        const __m128i b =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x + 4)), colour);
+        const int low = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, keys))) ^ flip;
+        const int high = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, keys))) ^ flip;
+        const int bits = low | high << 4;
+        if (bits)
+            return x + std::countr_zero(static_cast<unsigned>(bits));
+    }
+#endif
+    for (; x < width; ++x) {
+        if (((line[x] & kColourMask) == key) == wantKey)
+            return x;
+    }
+    return width;
+}
 
 // Rectangles handed to the region at once.
 constexpr qsizetype kBatchSize = 2000;
@@ -94,7 +128,7 @@ std::optional<QRegion> CreateRegionFromBitmap(const QImage& bitmap, QRgb keyColo
         range.high[i] = std::min(key[i] + extra[i], 255);
     }
     const bool exact = extra[0] == 0 && extra[1] == 0 && extra[2] == 0;
-    const QRgb exactKey = keyColour & 0x00FFFFFFu;
+    const QRgb exactKey = keyColour & kColourMask;
 
     RunCollector collector;
     QList<QRect> runs;
@@ -102,17 +136,23 @@ std::optional<QRegion> CreateRegionFromBitmap(const QImage& bitmap, QRgb keyColo
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         runs.clear();
-        int x = 0;
-        while (x < width) {
-            const int start = x;
-            if (exact) {
-                while (x < width && (line[x] & 0x00FFFFFFu) != exactKey) ++x;
-            } else {
-                while (x < width && !range.Contains(line[x])) ++x;
+        if (exact) {
+            // Runs are the stretches between key pixels.
+            int x = FindPixel(line, 0, width, exactKey, false);
+            while (x < width) {
+                const int end = FindPixel(line, x, width, exactKey, true);
+                runs.append(QRect(x, y, end - x, 1));
+                x = FindPixel(line, end, width, exactKey, false);
             }
-            if (x > start)
-                runs.append(QRect(start, y, x - start, 1));
-            ++x;  // the pixel in the key range
+        } else {
+            int x = 0;
+            while (x < width) {
+                const int start = x;
+                while (x < width && !range.Contains(line[x])) ++x;
+                if (x > start)
+                    runs.append(QRect(start, y, x - start, 1));
+                ++x;  // the pixel in the key range
+            }
         }
         collector.AddRow(y, runs);
     }
