@@ -1,17 +1,19 @@
 // bmd_artwork_generator: makes the built-in artwork of the player.
 //
 //   bmd_artwork_generator --res <res folder> [--preview <folder>] [--jackets <folder>]
+//   bmd_artwork_generator --check <res folder> [--jackets <folder>]
 //
 // writes res/bitmaps/*.BMP (the jacket bitmaps and the numbered pictures) and
 // res/icons/*.png, and with --preview renders PNG previews of both jackets into the
-// folder. The glyph cells of TEXTCHARACTERS.BMP are read from the built-in jacket texts
-// (res/jackets/ unless --jackets names another folder).
+// folder. --check writes nothing: it fails when a file in the res folder is not what the
+// generator makes now (stale artwork, or glyph cells of the jacket texts that changed
+// without the bitmap). The glyph cells of TEXTCHARACTERS.BMP are read from the built-in
+// jacket texts (res/jackets/ unless --jackets names another folder).
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 
@@ -27,25 +29,57 @@ bool Check(bool ok, const QString& what) {
     return ok;
 }
 
-// Reads a written bitmap back and compares it pixel by pixel with what was meant.
-bool ReadsBack(const QString& path, const QImage& meant) {
-    const QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
-    const QImage want = meant.convertToFormat(QImage::Format_RGB32);
+// One file of the artwork: its path below the res folder, its picture and its form.
+struct Output {
+    enum Form { kBmp24, kBmp8, kPng };
+    QString path;
+    QImage image;
+    Form form;
+};
+
+// True when the file at path holds exactly image in the given form: same size, same
+// pixels (with alpha for PNG) and, for bitmaps, the same bits per pixel.
+bool FileMatches(const QString& path, const QImage& image, Output::Form form) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (form != Output::kPng) {
+        if (bytes.size() < 30 || !bytes.startsWith("BM"))
+            return false;
+        const int bitCount = quint8(bytes[28]) | (quint8(bytes[29]) << 8);
+        if (bitCount != (form == Output::kBmp8 ? 8 : 24))
+            return false;
+    }
+    const bool alpha = form == Output::kPng;
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage back = QImage::fromData(bytes).convertToFormat(format);
+    const QImage want = image.convertToFormat(format);
     if (back.size() != want.size())
         return false;
+    const QRgb mask = alpha ? 0xFFFFFFFF : 0x00FFFFFF;
     for (int y = 0; y < want.height(); ++y)
         for (int x = 0; x < want.width(); ++x)
-            if ((back.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF))
+            if ((back.pixel(x, y) & mask) != (want.pixel(x, y) & mask))
                 return false;
     return true;
 }
 
-bool WriteChecked24(const QImage& image, const QString& path) {
-    return Check(WriteBmp24(image, path) && ReadsBack(path, image), path);
-}
-
-bool WriteChecked8(const QImage& image, const QString& path) {
-    return Check(WriteBmp8(image, path) && ReadsBack(path, image), path);
+bool Write(const Output& out, const QString& path) {
+    bool written = false;
+    switch (out.form) {
+        case Output::kBmp24:
+            written = WriteBmp24(out.image, path);
+            break;
+        case Output::kBmp8:
+            written = WriteBmp8(out.image, path);
+            break;
+        case Output::kPng:
+            written = out.image.save(path, "PNG");
+            break;
+    }
+    // Read it back: what the player reads must be what was drawn.
+    return Check(written && FileMatches(path, out.image, out.form), path);
 }
 
 // The position slider's channel is cut from the advanced panel but also lies on the
@@ -76,11 +110,15 @@ int main(int argc, char** argv) {
     QCommandLineOption jacketsOption(
         "jackets", "Read the glyph cells from the built-in jacket texts in <folder>.", "folder",
         "res/jackets");
+    QCommandLineOption checkOption(
+        "check", "Write nothing; fail when the files in <folder> differ from the artwork.",
+        "folder");
     parser.addOption(resOption);
+    parser.addOption(checkOption);
     parser.addOption(jacketsOption);
     parser.addOption(previewOption);
     parser.process(app);
-    if (!parser.isSet(resOption) && !parser.isSet(previewOption))
+    if (!parser.isSet(resOption) && !parser.isSet(previewOption) && !parser.isSet(checkOption))
         parser.showHelp(2);
 
     JacketBitmaps art;
@@ -102,10 +140,13 @@ int main(int argc, char** argv) {
         const auto same = std::find_if(cells.begin(), cells.end(), [&](const Glyph& a) {
             return a.character == b.character && a.rect == b.rect;
         });
-        if (same == cells.end())
+        if (same == cells.end()) {
             std::fprintf(stderr,
-                         "bmd_artwork_generator: warning: the basic jacket's glyph '%c' differs\n",
+                         "bmd_artwork_generator: the basic jacket's glyph '%c' names another cell "
+                         "of the shared bitmap than the advanced jacket's\n",
                          b.character);
+            return 1;
+        }
     }
     art.text = MakeTextCharacters(cells);
     art.weave = MakeWeavePattern();
@@ -128,38 +169,48 @@ int main(int argc, char** argv) {
                  aboutEmblem = MakeAboutEmblem();
     QMap<int, QImage> appIcons;
     for (int size : kAppIconSizes) appIcons[size] = MakeAppIcon(size);
+    art.captionIcon = appIcons[16];
     QMap<int, QImage> smallIcons = MakeLanguageFlags();
     smallIcons.insert(MakeParentalLevelIcons());
 
-    bool ok = true;
-    if (parser.isSet(resOption)) {
-        const QString bitmaps = parser.value(resOption) + "/bitmaps";
-        QDir().mkpath(bitmaps);
-        const QList<std::pair<QString, const QImage*>> jacketBitmaps = {
-            {"BUTTONS.BMP", &art.buttons},
-            {"PANEL-ADVANCED.BMP", &art.panelAdvanced},
-            {"PANEL-BASIC.BMP", &art.panelBasic},
-            {"SLIDERS.BMP", &art.sliders},
-            {"NCBITMAP.BMP", &art.nc},
-            {"TEXTCHARACTERS.BMP", &art.text.bitmap},
-            {"WEAVEPATTERN.BMP", &art.weave},
-        };
-        for (const auto& [name, image] : jacketBitmaps)
-            ok &= WriteChecked24(*image, bitmaps + "/" + name);
-        ok &= WriteChecked8(splash, bitmaps + "/461.BMP");
-        ok &= WriteChecked8(humongous, bitmaps + "/424.BMP");
-        ok &= WriteChecked8(MakePaletteBitmap(appPalette), bitmaps + "/479.BMP");
-        ok &= WriteChecked24(busy, bitmaps + "/356.BMP");
-        ok &= WriteChecked24(aboutPicture, bitmaps + "/502.BMP");
-        ok &= WriteChecked24(aboutEmblem, bitmaps + "/507.BMP");
+    QList<Output> outputs = {
+        {"bitmaps/BUTTONS.BMP", art.buttons, Output::kBmp24},
+        {"bitmaps/PANEL-ADVANCED.BMP", art.panelAdvanced, Output::kBmp24},
+        {"bitmaps/PANEL-BASIC.BMP", art.panelBasic, Output::kBmp24},
+        {"bitmaps/SLIDERS.BMP", art.sliders, Output::kBmp24},
+        {"bitmaps/NCBITMAP.BMP", art.nc, Output::kBmp24},
+        {"bitmaps/TEXTCHARACTERS.BMP", art.text.bitmap, Output::kBmp24},
+        {"bitmaps/WEAVEPATTERN.BMP", art.weave, Output::kBmp24},
+        {"bitmaps/461.BMP", splash, Output::kBmp8},
+        {"bitmaps/424.BMP", humongous, Output::kBmp8},
+        {"bitmaps/479.BMP", MakePaletteBitmap(appPalette), Output::kBmp8},
+        {"bitmaps/356.BMP", busy, Output::kBmp24},
+        {"bitmaps/502.BMP", aboutPicture, Output::kBmp24},
+        {"bitmaps/507.BMP", aboutEmblem, Output::kBmp24},
+    };
+    for (int size : kAppIconSizes)
+        outputs.append({QString("icons/128-%1.png").arg(size), appIcons[size], Output::kPng});
+    for (auto it = smallIcons.begin(); it != smallIcons.end(); ++it)
+        outputs.append({QString("icons/%1.png").arg(it.key()), it.value(), Output::kPng});
 
-        const QString icons = parser.value(resOption) + "/icons";
-        QDir().mkpath(icons);
-        for (int size : kAppIconSizes)
-            ok &= Check(appIcons[size].save(QString("%1/128-%2.png").arg(icons).arg(size)),
-                        "128 icon");
-        for (auto it = smallIcons.begin(); it != smallIcons.end(); ++it)
-            ok &= Check(it.value().save(QString("%1/%2.png").arg(icons).arg(it.key())), "icon");
+    bool ok = true;
+    if (parser.isSet(checkOption)) {
+        for (const Output& out : outputs) {
+            const QString path = parser.value(checkOption) + "/" + out.path;
+            if (!FileMatches(path, out.image, out.form)) {
+                std::fprintf(stderr,
+                             "bmd_artwork_generator: %s is not what the generator makes; run "
+                             "bmd_artwork_generator --res res --preview docs/artwork\n",
+                             qPrintable(path));
+                ok = false;
+            }
+        }
+    }
+    if (parser.isSet(resOption)) {
+        QDir().mkpath(parser.value(resOption) + "/bitmaps");
+        QDir().mkpath(parser.value(resOption) + "/icons");
+        for (const Output& out : outputs)
+            ok &= Write(out, parser.value(resOption) + "/" + out.path);
     }
     if (parser.isSet(previewOption)) {
         QMap<QString, QImage> pictures;

@@ -218,8 +218,9 @@ QImage ComposeWindow(const JacketBitmaps& art, const QImage& panel, const QStrin
         c.setFont(f);
         c.setPen(active ? Qt::white : QColor(0xA0, 0xA6, 0xAD));
         c.drawText(QRect(20, 0, cap.width() - 80, caption), Qt::AlignVCenter, title);
-        // The application icon in the corner.
+        // The window's small icon at 2, 1, as large as a caption button less two pixels.
         c.setRenderHint(QPainter::SmoothPixmapTransform);
+        c.drawImage(QRect(2, 1, 16, 16), art.captionIcon);
         c.end();
     }
     const QRgb key = KeyOf(art.nc);

@@ -9,6 +9,7 @@
 
 struct JacketBitmaps {
     QImage buttons, panelAdvanced, panelBasic, sliders, nc, weave;
+    QImage captionIcon;  // the small application icon the frame shows in its caption
     TextCharacters text;
 };
 
