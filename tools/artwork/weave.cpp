@@ -8,7 +8,7 @@
 
 QImage MakeWeavePattern() {
     constexpr int kSize = 96;
-    constexpr int kStrand = 12;  // 8 strands each way
+    constexpr int kStrand = 8;  // 12 strands each way, an even count so it tiles
     QImage img(kSize, kSize, QImage::Format_RGB32);
     const QColor base(0x1E, 0x21, 0x25);
     for (int y = 0; y < kSize; ++y) {
