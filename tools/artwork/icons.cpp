@@ -180,7 +180,7 @@ QImage MakeAppIcon(int size) {
         QLinearGradient g(0, 0, 0, s);
         g.setColorAt(0, QColor(0x45, 0x4B, 0x54));
         g.setColorAt(1, QColor(0x1C, 0x1F, 0x23));
-        p.setPen(QPen(QColor(0x10, 0x12, 0x14), std::max(1.0, s / 128)));
+        p.setPen(QPen(QColor(0x26, 0x2A, 0x2F), std::max(1.0, s / 128)));
         p.setBrush(g);
         p.drawRoundedRect(QRectF(m, m, s - 2 * m, s - 2 * m), s * 0.18, s * 0.18);
         DrawDisc(p, QPointF(s / 2, s / 2), s * 0.38);
