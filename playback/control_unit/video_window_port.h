@@ -18,6 +18,34 @@ struct VideoRect {
     friend bool operator==(const VideoRect&, const VideoRect&) = default;
 };
 
+// A window position: (left, top, width, height) in the parent's client coordinates.
+struct VideoPosition {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    friend bool operator==(const VideoPosition&, const VideoPosition&) = default;
+};
+
+// Video window requests (OnVideoWindowRequest).
+inline constexpr int32_t VIDEO_REQ_VIDEO_RECT = 8;
+inline constexpr int32_t VIDEO_REQ_GET_WINDOW_POSITION = 11;
+inline constexpr int32_t VIDEO_REQ_VIDEO_AREA = 12;
+inline constexpr int32_t VIDEO_REQ_CAN_SHRINK = 13;
+inline constexpr int32_t VIDEO_REQ_SET_WINDOW_POSITION = 14;
+inline constexpr int32_t VIDEO_REQ_ACTIVATE_BUTTON = 15;
+inline constexpr int32_t VIDEO_REQ_SELECT_BUTTON = 16;
+inline constexpr int32_t VIDEO_REQ_ALWAYS_ON_TOP = 17;
+inline constexpr int32_t VIDEO_REQ_MAXIMIZE = 18;
+inline constexpr int32_t VIDEO_REQ_FULLSCREEN_ON = 19;
+inline constexpr int32_t VIDEO_REQ_FULLSCREEN_OFF = 20;
+inline constexpr int32_t VIDEO_REQ_CLOSE = 22;
+inline constexpr int32_t VIDEO_REQ_ACTIVATED = 23;
+inline constexpr int32_t VIDEO_REQ_SCAN_RATE_CHANGED = 24;
+inline constexpr int32_t VIDEO_REQ_CLOSED_CAPTIONS = 25;
+inline constexpr int32_t VIDEO_REQ_NATIVE_RECT = 26;
+inline constexpr int32_t VIDEO_REQ_ASPECT_MODE = 27;
+
 // Window command numbers of the video windows.
 inline constexpr int32_t WINDOW_CMD_FIT = 2;
 inline constexpr int32_t WINDOW_CMD_SAVE_SIZE = 3;

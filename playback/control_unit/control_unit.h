@@ -1,0 +1,231 @@
+#pragma once
+// CBmdControlUnit: the one object that owns playback. It builds the graph of the medium
+// in hand (a media file through the hand-built graph or generic rendering; DVD-Video
+// volumes and VideoCDs through their own branches), drives it, watches it from the graph
+// event thread and reports everything to its owner through one notification callback.
+//
+// Threads: every operation runs on the user-interface thread, except HandleGraphEvent and
+// ApplyPendingPreferences, which run on the graph event thread. The fields both threads
+// touch are atomic; ReleaseGraph ends the event thread before any interface goes.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "playback/control_unit/graph_notify_thread.h"
+#include "playback/control_unit/message_box.h"
+#include "playback/control_unit/notify_callback.h"
+#include "playback/control_unit/player_events.h"
+#include "playback/control_unit/video_window_port.h"
+#include "playback/graph/result_codes.h"
+#include "playback/play_list.h"
+
+class CFilterGraph;
+class CGraphFilter;
+class CGraphPin;
+class IOpticalDrives;
+
+class CBmdControlUnit {
+public:
+    CBmdControlUnit();
+    ~CBmdControlUnit();
+    CBmdControlUnit(const CBmdControlUnit&) = delete;
+    CBmdControlUnit& operator=(const CBmdControlUnit&) = delete;
+
+    // ---- Collaborators, set by the owner after construction
+    bool SetNotifyCallback(BmdNotifyCallback callback, void* context);
+    // Where message boxes go; without one, boxes are answered OK and nothing is shown.
+    void SetMessageBoxes(IMessageBoxes* boxes) { messageBoxes_ = boxes; }
+    // The optical drives (the system's unless a test gives others).
+    void SetOpticalDrives(const IOpticalDrives* drives);
+
+    // ---- Lifecycle and opening
+    bool OpenPath(const QString& path);
+    bool CreateFilterGraph();
+    void OpenVideoCd();
+    void OpenDvd(const QString& path);
+    void Close(bool hideVideo);
+    void ReleaseGraph();
+    void StartEventThread();
+    bool IsOwnSplitterInGraph();
+    void ReportStatusText(const QString& text);
+    void ReportError(const char* label, HRESULT hr);
+    // The last status text (one blank when none).
+    QString StatusText() const;
+
+    // ---- Status queries
+    int64_t GetPosition();  // milliseconds
+    int64_t GetDuration();  // milliseconds, -1 when a DVD cannot tell
+    uint32_t GetTimeCodeFrameRate();
+    int32_t GetDvdDomain();
+    int32_t GetDvdUops();
+    bool IsRunning();
+    bool IsFullScreen() const { return fullScreen_; }
+    bool IsSeeking() const { return seeking_; }
+    HRESULT SetVolume(int32_t volume);
+
+    // ---- Play list
+    void ClearPlayList() { playList_.ClearPlayList(); }
+    int32_t AddToPlayList(const QString& name) { return playList_.AddToPlayList(name); }
+    void SetPlayListIndex(int32_t index) { playList_.SetPlayListIndex(index); }
+    int32_t GetPlayListIndex() const { return playList_.GetPlayListIndex(); }
+    void ResetPlayListIndex() { playList_.ResetPlayListIndex(); }
+    const QStringList& GetPlayList() const { return playList_.GetPlayList(); }
+    QString GetCurrentPlayListItem() const { return playList_.GetCurrentPlayListItem(); }
+    QString GetNextPlayListItem() { return playList_.GetNextPlayListItem(); }
+    QString GetPreviousPlayListItem() { return playList_.GetPreviousPlayListItem(); }
+
+    // ---- Transport and scan commands
+    void Play();
+    void Stop();
+    void Pause();
+    void StopGraph();
+    void FastForward();
+    void SlowForward();
+    void Rewind();
+    void SeekForward();
+    void SeekBack();
+    void Next();
+    void Previous();
+    void SeekTo(int64_t milliseconds);
+    HRESULT PlayNextChapter();
+    HRESULT PlayPreviousChapter();
+    HRESULT NextProgramSearch();
+    HRESULT PreviousProgramSearch();
+    HRESULT GoUp();
+    void ApplyScanRateChange();
+
+    // ---- Graph events (graph event thread)
+    void HandleGraphEvent();
+    void ApplyPendingPreferences();
+
+    // ---- Frame capture
+    bool CaptureFrame(const QString& path);
+
+    // ---- Video output binding
+    void SetViewMode(int32_t mode, int32_t value);
+    void SwitchVideoWindow(bool toMainWindow);
+    intptr_t SendWindowCommand(int32_t command, intptr_t a, intptr_t b);
+    void SendViewCommand(int32_t command);
+    void ShowVideo(bool show);
+    void GetVideoRect(VideoRect* rect);
+    // The renderer window's place in its owner's client area.
+    void GetVideoWindowPosition(VideoPosition* position);
+    void SetVideoWindowPosition(const VideoPosition& position);
+    void SetBackgroundPalette(bool on);
+    bool SetAspectRatioMode(bool letterbox);
+    bool CanShrinkVideo();
+    // The entry point of both video windows and of the General Playback page.
+    intptr_t OnVideoWindowRequest(int32_t request, intptr_t a, intptr_t b);
+    // The same as a plain function with the control unit as context.
+    static intptr_t VideoWindowRequest(void* context, int32_t request, intptr_t a, intptr_t b);
+
+    // ---- Hand-built media file graph
+    bool BuildPlaybackGraph(const QString& path);
+    int AddRegisteredFilter(const QString& name, std::shared_ptr<CGraphFilter>* filter);
+    int FindPinByName(const std::shared_ptr<CGraphFilter>& filter, const QString& name,
+                      CGraphPin* pin);
+    HRESULT RemoveUnconnectedFilters();
+
+    // The graph of the open medium (null when none), for the owner's diagnostics and tests.
+    CFilterGraph* Graph() const { return graph_.get(); }
+    const QString& MediaName() const { return mediaName_; }
+    bool HasEventThread() const { return eventThread_.IsRunning(); }
+
+    // ---- Fields the owner reads or writes directly
+    std::atomic<int32_t> playerState{0};  // 6 running, 7 stopped, 8 paused
+    std::atomic<bool> scanning{false};
+    std::atomic<bool> usesOwnSplitter{false};
+    std::atomic<bool> stillWithButtons{false};
+    std::atomic<bool> audioLanguagePending{true};
+    std::atomic<bool> subtitlePending{true};
+    std::atomic<bool> menuLanguagePending{true};
+    IVideoWindowPort* separateVideoWindow = nullptr;
+    IVideoWindowPort* mainVideoWindow = nullptr;
+    bool useOwnFilters = false;  // the owner copies bUseBmdFilters here before every open
+    int32_t viewMode = VIEW_NOT_SET;
+
+private:
+    // What kind of medium is open, read from the interfaces held.
+    bool IsDvdOpen() const;
+    bool IsVideoCdOpen() const;
+    bool HasGraph() const { return graph_ != nullptr; }
+
+    void Raise(uint32_t code, intptr_t param = 0);
+    MessageAnswer ShowMessage(int stringId, MessageButtons buttons = MessageButtons::Ok,
+                              const QString& placeholder = {});
+    MessageAnswer ShowPlainMessage(const QString& caption, const QString& text);
+    IVideoWindowPort* WindowOfViewMode() const;
+    void EnableWindowOfViewMode(bool enable);
+    double FastScanRate() const;
+
+    // ---- DVD and VideoCD branch points (control_unit_dvd.cpp). The DVD navigator and
+    // the VideoCD component plug in here; until they do, no DVD or VideoCD is ever open,
+    // their builders cannot be created and every navigator call fails with E_NOTIMPL.
+    struct DvdLocation {
+        int32_t title = 0;
+        int32_t chapter = -1;
+        uint32_t timeCode = 0xFFFFFFFF;
+    };
+    bool BuildDvdGraph(const QString& path);       // the DVD branch of BuildPlaybackGraph
+    bool StartDvdNavigation(const QString& path);  // OpenDvd from step 2 on
+    void ReleaseDvdInterfaces();
+    int64_t DvdPosition();
+    int64_t DvdDuration();
+    HRESULT DvdGetCurrentDomain(int32_t* domain);
+    HRESULT DvdGetCurrentLocation(DvdLocation* location);
+    HRESULT DvdGetTotalTitleTime(uint32_t* timeCode);
+    HRESULT DvdGetCurrentUops(uint32_t* uops);
+    HRESULT DvdGetPlayerParentalLevel(int32_t* level);
+    HRESULT DvdGetTitleParentalLevels(int32_t title, int32_t* levels);
+    HRESULT DvdGetButtonsAvailable(int32_t* available);
+    HRESULT DvdGetVideoAttributesLowByte(uint8_t* attributes);
+    HRESULT DvdForwardScan(double rate);
+    HRESULT DvdBackwardScan(double rate);
+    HRESULT DvdPauseOff();
+    HRESULT DvdChapterPlay(int32_t title, int32_t chapter);
+    HRESULT DvdNextPGSearch();
+    HRESULT DvdPrevPGSearch();
+    HRESULT DvdGoUp();
+    HRESULT DvdTimeSearch(uint32_t timeCode);
+    bool DvdSetMixerAspectRatio(bool letterbox);
+    // The DVD state cache: attach and apply everything (Play from the stop domain),
+    // refresh, and the three single preference steps (0 on success).
+    void DvdCacheAttachAndApplyAll();
+    void DvdCacheRefresh();
+    int DvdApplyAudioPreference();
+    int DvdApplySubtitlePreference();
+    int DvdApplyMenuPreference();
+    HRESULT VideoCdScan(double rate);
+    HRESULT VideoCdNextTrack();
+    HRESULT VideoCdPreviousTrack();
+    // Event handlers of HandleGraphEvent.
+    void DispatchGraphEvent(int32_t code, intptr_t param1, intptr_t param2);
+    // Runs a transport step on the user-interface thread; the event thread waits for it.
+    void RunOnUiThread(void (CBmdControlUnit::*step)());
+
+    int32_t shrinkCapability_ = -1;
+    BmdNotifyCallback callback_ = nullptr;
+    void* callbackContext_ = nullptr;
+    QString mediaName_;
+    std::atomic<int32_t> lastPolledUops_{-1};
+    std::unique_ptr<CFilterGraph> graph_;
+    std::atomic<int32_t> lastDvdDomain_{0};
+    mutable std::recursive_mutex statusMutex_;
+    QByteArray statusText_{" "};
+    std::atomic<bool> fullScreen_{false};
+    std::atomic<bool> seeking_{false};
+    std::atomic<bool> scanForward_{true};
+
+    CPlayList playList_;
+    CGraphNotifyThread eventThread_;
+    IMessageBoxes* messageBoxes_ = nullptr;
+    const IOpticalDrives* opticalDrives_ = nullptr;
+    std::unique_ptr<IOpticalDrives> systemDrives_;
+    // The last open's video size, pointed to by EV_FILE_OPENED and EV_VCD_OPENED.
+    int32_t openedVideoSize_[2] = {0, 0};
+};

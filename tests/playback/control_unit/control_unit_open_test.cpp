@@ -1,0 +1,219 @@
+// Opening media files through the hand-built graph and generic rendering, on real
+// pipelines with generated media; DVD and VideoCD opens while their components are absent.
+
+#include <gtest/gtest.h>
+
+#include "app/settings/settings_store.h"
+#include "playback/control_unit/control_unit.h"
+#include "playback/graph/filter_graph.h"
+#include "playback/graph/filter_registry.h"
+#include "tests/playback/control_unit/cu_test_support.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/support/test_environment.h"
+
+using namespace cu_test;
+
+namespace {
+
+class ControlUnitOpen : public ::testing::Test {
+protected:
+    void SetUp() override { test_env::ClearSettings(); }
+    ControlUnitRig rig;
+};
+
+struct OpenCase {
+    const char* file;
+    bool ownFilters;
+    bool expectOwnSplitter;
+    int width, height;  // 0, 0: no video
+};
+
+class ControlUnitOpensMedia : public ::testing::TestWithParam<OpenCase> {
+protected:
+    ControlUnitRig rig;
+};
+
+TEST_P(ControlUnitOpensMedia, reportsTheOpenWithItsPictureSize) {
+    const OpenCase& c = GetParam();
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile(c.file), c.ownFilters)) << c.file;
+    EXPECT_TRUE(rig.boxes.shown.empty()) << rig.boxes.shown.front().text.toStdString();
+    EXPECT_EQ(rig.Unit().usesOwnSplitter.load(), c.expectOwnSplitter);
+    EXPECT_EQ(rig.Unit().IsOwnSplitterInGraph(), c.expectOwnSplitter);
+    EXPECT_TRUE(rig.Unit().HasEventThread());
+    EXPECT_EQ(rig.Unit().MediaName(), MediaFile(c.file));
+    if (c.width == 0) {
+        EXPECT_EQ(rig.Codes().back(), EV_NO_VIDEO);
+        EXPECT_EQ(rig.Unit().viewMode, VIEW_NO_VIDEO);
+    } else {
+        ASSERT_EQ(rig.Codes().back(), EV_FILE_OPENED);
+        EXPECT_EQ(rig.events.back().size[0], c.width);
+        EXPECT_EQ(rig.events.back().size[1], c.height);
+    }
+    // Playback does not start by itself.
+    EXPECT_FALSE(rig.Unit().IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ControlUnitOpensMedia,
+                         ::testing::Values(OpenCase{"ps_mpeg2_ac3.mpg", true, true, 720, 480},
+                                           OpenCase{"ps_mpeg2_ac3.mpg", false, false, 720, 480},
+                                           OpenCase{"ps_mpeg2_mpa.mpg", true, true, 352, 288},
+                                           OpenCase{"ps_mpeg2_lpcm.mpg", true, true, 352, 288},
+                                           OpenCase{"ps_mpeg2_ac3_sub.mpg", true, true, 720, 480},
+                                           OpenCase{"mpeg1_system.mpg", true, true, 352, 240},
+                                           OpenCase{"mpeg1_system.mpg", false, false, 352, 240},
+                                           OpenCase{"video_only.mpg", true, true, 352, 288},
+                                           OpenCase{"audio_only.mp3", false, false, 0, 0},
+                                           OpenCase{"matroska_mpeg2.mkv", false, false, 352, 288}));
+
+TEST_F(ControlUnitOpen, aHandBuiltGraphWithoutVideoLeavesOutTheVideoFilters) {
+    // An MPEG audio elementary stream in a program stream has only the "Audio" pin;
+    // here the video-only file checks the other side: no audio decoder, no audio renderer.
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("video_only.mpg"), true));
+    CFilterGraph* graph = rig.Unit().Graph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_NE(graph->FindFilterByName(kVidSubDecoderFilterName), nullptr);
+    EXPECT_NE(graph->FindFilterByName(kVideoRendererFilterName), nullptr);
+    EXPECT_EQ(graph->FindFilterByName(kAudioDecoderFilterName), nullptr);
+    EXPECT_EQ(graph->FindFilterByName(kAudioRendererFilterName), nullptr);
+}
+
+TEST_F(ControlUnitOpen, withoutTheSplitterTheUserIsAskedAndOkRendersGenerically) {
+    CScopedHiddenFilter hidden(kSplitterFilterName);
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("ps_mpeg2_ac3.mpg"), true));
+    ASSERT_EQ(rig.boxes.Ids(), std::vector<int>{733});
+    EXPECT_EQ(rig.boxes.shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(rig.boxes.shown[0].caption, QString("BrenloDVD Player"));
+    EXPECT_FALSE(rig.Unit().usesOwnSplitter);
+    EXPECT_EQ(rig.Codes().back(), EV_FILE_OPENED);
+}
+
+TEST_F(ControlUnitOpen, withoutTheSplitterCancelEndsTheOpenWithAFailure) {
+    CScopedHiddenFilter hidden(kSplitterFilterName);
+    rig.boxes.answers = {MessageAnswer::Cancel};
+    rig.Unit().useOwnFilters = true;
+    EXPECT_FALSE(rig.Unit().OpenPath(MediaFile("ps_mpeg2_ac3.mpg")));
+    PumpUntil([&] { return !rig.events.empty(); }, 2000);
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{733});
+    EXPECT_EQ(rig.Codes(), std::vector<uint32_t>{EV_FAILED});
+    EXPECT_EQ(rig.events.back().param, 0);
+    EXPECT_EQ(rig.Unit().Graph(), nullptr);
+    EXPECT_FALSE(rig.Unit().HasEventThread());
+}
+
+TEST_F(ControlUnitOpen, aFileTheSplitterCannotTakeFallsBackAfterTheQuestion) {
+    // Matroska is no program stream: the hand-built graph fails at the splitter.
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("matroska_mpeg2.mkv"), true));
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{733});
+    EXPECT_FALSE(rig.Unit().usesOwnSplitter);
+}
+
+struct BrokenCase {
+    const char* file;
+    bool ownFilters;
+};
+
+class ControlUnitBrokenFile : public ::testing::TestWithParam<BrokenCase> {
+protected:
+    ControlUnitRig rig;
+};
+
+TEST_P(ControlUnitBrokenFile, showsTheRenderMessageRaisesNothingAndLeavesNothingRunning) {
+    const BrokenCase& c = GetParam();
+    rig.Unit().useOwnFilters = c.ownFilters;
+    rig.Unit().viewMode = VIEW_EMBEDDED;
+    const QString path = MediaFile(c.file);
+    EXPECT_FALSE(rig.Unit().OpenPath(path));
+    PumpFor(200);
+    const std::vector<int> expected = c.ownFilters ? std::vector<int>{733, 729} : std::vector{729};
+    ASSERT_EQ(rig.boxes.Ids(), expected);
+    EXPECT_EQ(rig.boxes.shown.back().text,
+              "\"" + path +
+                  "\" could not be rendered. Please verify that the media is valid, and that "
+                  "DirectShow and this application are both installed properly.");
+    EXPECT_TRUE(rig.Codes().empty());
+    EXPECT_EQ(rig.Unit().Graph(), nullptr);
+    EXPECT_FALSE(rig.Unit().HasEventThread());
+    // The window of the view mode was disabled while the message was up.
+    EXPECT_EQ(rig.mainWindow.enableCalls, (std::vector<bool>{false, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ControlUnitBrokenFile,
+                         ::testing::Values(BrokenCase{"garbage.mpg", false},
+                                           BrokenCase{"garbage.mpg", true},
+                                           BrokenCase{"no_such_file.mpg", false}));
+
+TEST_F(ControlUnitOpen, aStreamWithoutDecoderIsReportedAndTheRestPlays) {
+    media_fixtures::ScopedHiddenDecoders hidden("audio/x-ac3");
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("ps_mpeg2_ac3.mpg"), false));
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{731});
+    EXPECT_EQ(rig.Codes().back(), EV_FILE_OPENED);
+}
+
+TEST_F(ControlUnitOpen, aFileWhoseOnlyStreamHasNoDecoderCannotBeRendered) {
+    media_fixtures::ScopedHiddenDecoders hidden("audio/mpeg");
+    EXPECT_FALSE(rig.Unit().OpenPath(MediaFile("audio_only.mp3")));
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{729});
+}
+
+TEST_F(ControlUnitOpen, anIfoFileOpensAsADvdWhichFailsWithItsMessageForNow) {
+    for (const char* path :
+         {"/media/disc/VIDEO_TS/VIDEO_TS.IFO", "/home/u/My.Videos/VIDEO_TS.Ifo"}) {
+        rig.boxes.shown.clear();
+        rig.events.clear();
+        EXPECT_TRUE(rig.Unit().OpenPath(QString::fromLatin1(path)));
+        PumpUntil([&] { return !rig.events.empty(); }, 2000);
+        // The builder cannot be created (681), then the open reports its failure (681).
+        EXPECT_EQ(rig.boxes.Ids(), (std::vector<int>{681, 681})) << path;
+        EXPECT_EQ(rig.Codes(), std::vector<uint32_t>{EV_FAILED});
+        EXPECT_EQ(rig.Unit().Graph(), nullptr);
+    }
+}
+
+TEST_F(ControlUnitOpen, theSeparateWindowCaptionNamesTheMedium) {
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("video_only.mpg"), false));
+    EXPECT_EQ(rig.separateWindow.Widget()->windowTitle(),
+              "BrenloDVD Player - " + MediaFile("video_only.mpg"));
+}
+
+TEST_F(ControlUnitOpen, aVideoCdFailsWithItsMessageWhileItsComponentIsAbsent) {
+    rig.Unit().OpenVideoCd();
+    PumpUntil([&] { return !rig.events.empty(); }, 2000);
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{682});
+    EXPECT_EQ(rig.Codes(), std::vector<uint32_t>{EV_FAILED});
+}
+
+TEST_F(ControlUnitOpen, closeStopsReleasesAndReportsInOrder) {
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("ps_mpeg2_ac3.mpg"), true));
+    rig.Unit().viewMode = VIEW_EMBEDDED;
+    rig.events.clear();
+    rig.Unit().Close(true);
+    PumpFor(50);
+    EXPECT_EQ(rig.Codes(), (std::vector<uint32_t>{EV_STOPPED, EV_CLOSING, EV_CLOSED}));
+    EXPECT_EQ(rig.Unit().Graph(), nullptr);
+    EXPECT_FALSE(rig.Unit().HasEventThread());
+    EXPECT_EQ(rig.Unit().playerState, PLAYER_STOPPED);
+    EXPECT_FALSE(rig.mainWindow.Widget()->isVisible());
+    EXPECT_EQ(rig.Unit().StatusText(), QString(" "));
+}
+
+TEST_F(ControlUnitOpen, closeWithoutAGraphOnlyReportsClosed) {
+    rig.Unit().Close(false);
+    PumpFor(20);
+    EXPECT_EQ(rig.Codes(), std::vector<uint32_t>{EV_CLOSED});
+}
+
+TEST_F(ControlUnitOpen, queriesWithoutAMediumAnswerTheirDefaults) {
+    CBmdControlUnit& unit = rig.Unit();
+    EXPECT_EQ(unit.GetPosition(), 0);
+    EXPECT_EQ(unit.GetDuration(), 0);
+    EXPECT_EQ(unit.GetDvdDomain(), DVD_DOMAIN_STOP);
+    EXPECT_EQ(unit.GetDvdUops(), -1);
+    EXPECT_EQ(unit.GetTimeCodeFrameRate(), 0u);
+    EXPECT_FALSE(unit.IsRunning());
+    EXPECT_EQ(unit.SetVolume(0), 1);
+    EXPECT_FALSE(unit.IsOwnSplitterInGraph());
+    EXPECT_FALSE(unit.CaptureFrame(QStringLiteral("/tmp/never.bmp")));
+    EXPECT_TRUE(rig.boxes.shown.empty());
+}
+
+}  // namespace
