@@ -185,7 +185,7 @@ TEST(SkinButton, aDoubleClickGivesOneClick) {
     CSkinButton* play = panel.buttons[0];
     play->EnableWindow(true);
     QSignalSpy clicks(play, &QAbstractButton::clicked);
-    QTest::mouseDClick(panel.Window(), Qt::LeftButton, {}, QPoint(10, 8));
+    DoubleClick(play, QPoint(5, 3));
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_NE(play->VisualState(), kButtonPressed);
 }

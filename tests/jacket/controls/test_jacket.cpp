@@ -1,8 +1,11 @@
 #include "tests/jacket/controls/test_jacket.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 
 namespace test_jacket {
 
@@ -81,6 +84,18 @@ QStringList NonClientLines() {
             "117\tBottom_Left\t3, 3\t6, 9", "118\tBottom_Right\t3, 3\t9, 9",
             "119\tClose\t16, 14\t12, 6",    "120\tMinimize\t16, 14\t28, 6",
             "121\tMaximize\t16, 14\t44, 6", "122\tRestore\t16, 14\t60, 6"};
+}
+
+void DoubleClick(QWidget* widget, QPoint pos) {
+    const QPointF global = widget->mapToGlobal(QPointF(pos));
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(pos), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
 int CountColour(const QImage& image, QRgb colour) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QWidget;
+
 #include "jacket/jacket_info.h"
 
 namespace test_jacket {
@@ -61,6 +63,10 @@ QImage SliderBitmap(int thumbW, QRgb key);
 // (colours ButtonColour(10 + n, state)), with the key colour at the bottom right.
 QImage NonClientBitmap(QRgb key);
 QStringList NonClientLines();
+
+// A double click at a point of widget as widgets receive it: press, release, double
+// click, release.
+void DoubleClick(QWidget* widget, QPoint pos);
 
 // Counts the pixels of an image that have a colour.
 int CountColour(const QImage& image, QRgb colour);
