@@ -6,6 +6,7 @@
 #include "playback/graph/event_queue.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_internal.h"
+#include "playback/graph/mpeg_demux_timeline.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -390,15 +391,18 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
                 gchar* debug = nullptr;
                 gst_message_parse_error(message, &error, &debug);
                 const HRESULT hr = bmd::graph_internal::ResultOfError(error);
-                {
-                    std::lock_guard lock(error_mutex);
-                    last_error = QString::fromUtf8(error ? error->message : "");
-                    last_error_hr = hr;
+                // The first error tells the cause; those after it are its consequences.
+                const bool first = !errored.exchange(true);
+                if (first) {
+                    {
+                        std::lock_guard lock(error_mutex);
+                        last_error = QString::fromUtf8(error ? error->message : "");
+                        last_error_hr = hr;
+                    }
+                    events.PostEvent(EC_ERRORABORT, hr, 0);
                 }
                 g_clear_error(&error);
                 g_free(debug);
-                if (!errored.exchange(true))
-                    events.PostEvent(EC_ERRORABORT, hr, 0);
                 break;
             }
             case GST_MESSAGE_ASYNC_DONE:
@@ -674,6 +678,13 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
             }
             if (SUCCEEDED(hr))
                 hr = E_FAIL;
+            // A file in which not a single stream was found is of a type nothing knows,
+            // whatever the element that gave up said.
+            const auto seen = decode->Streams();
+            if (hr == E_FAIL && seen.video_rendered + seen.audio_rendered + seen.video_missing +
+                                        seen.audio_missing + seen.other_missing ==
+                                    0)
+                hr = VFW_E_UNKNOWN_FILE_TYPE;
             ResetPipeline();
             for (const auto& f : Snapshot()) Remove(f);
             events.Clear();
@@ -717,6 +728,14 @@ std::unique_ptr<CFilterGraph> CFilterGraph::Create() {
     if (FAILED(d.events.GetEventHandle(&fd)))
         return nullptr;
     d.bus = BusHandle::Adopt(gst_element_get_bus(d.pipeline.get()));
+    // Wherever an MPEG program stream demuxer turns up in the graph, its timeline starts
+    // at 0 and its seeks land on the exact picture.
+    g_signal_connect(d.pipeline.get(), "deep-element-added",
+                     G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer) {
+                         if (bmd::graph_internal::NeedsTimelineFix(element))
+                             bmd::graph_internal::FixDemuxerTimeline(element);
+                     }),
+                     nullptr);
     gst_bus_set_sync_handler(d.bus.get(), &Impl::OnBusSync, &d, nullptr);
     return graph;
 }

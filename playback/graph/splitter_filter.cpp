@@ -107,7 +107,8 @@ private:
         bmd::gst::StringHandle name = bmd::gst::StringHandle::Adopt(gst_pad_get_name(pad));
         std::lock_guard lock(me->mutex_);
         for (const Output& out : me->outputs_) {
-            if (out.demux_pad != name.get())
+            // An output nobody connected delivers nothing: its stream is left unread.
+            if (out.demux_pad != name.get() || !gst_pad_is_linked(out.pad.get()))
                 continue;
             bmd::gst::PadHandle sink = StaticPad(out.queue.get(), "sink");
             if (!gst_pad_is_linked(sink.get()))
