@@ -19,7 +19,10 @@ constexpr quint32 kInfoHeaderSize = 40;
 // 124 bytes); anything larger is taken as damage.
 constexpr quint32 kMaxHeaderSize = 4096;
 constexpr qint64 kMaxSide = 32768;
-constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+#ifndef BMD_DIB_MAX_PIXELS
+#define BMD_DIB_MAX_PIXELS (64LL * 1024 * 1024)
+#endif
+constexpr qint64 kMaxPixels = BMD_DIB_MAX_PIXELS;
 // An RLE bitmap without a stated size is read at most this far.
 constexpr qint64 kMaxRleBytes = 256LL * 1024 * 1024;
 
@@ -93,14 +96,25 @@ QString Damaged() {
     return LoadString(IDS_BITMAP_HEADER_DAMAGED);
 }
 
-void DecodeRows(const Dib& dib, const uchar* pixels, QImage& image) {
+// pixels holds `present` bytes; rows beyond them decode as zero bytes.
+void DecodeRows(const Dib& dib, const uchar* pixels, qint64 present, QImage& image) {
     const qint64 rowBytes = dib.RowBytes();
+    QByteArray partial;
     const int width = static_cast<int>(dib.width);
     const Channel r = Channel::FromMask(dib.masks[0]);
     const Channel g = Channel::FromMask(dib.masks[1]);
     const Channel b = Channel::FromMask(dib.masks[2]);
     for (qint64 row = 0; row < dib.height; ++row) {
-        const uchar* src = pixels + row * rowBytes;
+        const uchar* src;
+        if ((row + 1) * rowBytes <= present) {
+            src = pixels + row * rowBytes;
+        } else {
+            partial.fill('\0', rowBytes);
+            const qint64 have = std::clamp<qint64>(present - row * rowBytes, 0, rowBytes);
+            if (have > 0)
+                std::memcpy(partial.data(), pixels + row * rowBytes, have);
+            src = reinterpret_cast<const uchar*>(partial.constData());
+        }
         const int line = static_cast<int>(dib.topDown ? row : dib.height - 1 - row);
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(line));
         switch (dib.bitCount) {
@@ -299,18 +313,11 @@ bool LoadBitmapFromStream(QImage& bitmap, QIODevice& stream, bool hasFileHeader,
     for (qint64 i = 0; i < tableBytes / 4; ++i)
         dib.colours[i] = 0xFF000000u | (word(maskBytes + 4 * i) & 0xFFFFFFu);
 
-    // The pixels; a stream that ends early leaves the rest of them zero.
+    // The pixels; a stream that ends early leaves the rest of them zero bytes.
     const qint64 present = std::clamp<qint64>(rest.size() - pixelStart, 0, pixelBytes);
     if (rle)
         pixelBytes = present;
-    QByteArray padded;
     const uchar* pixels = data + std::min<qint64>(pixelStart, rest.size());
-    if (present < pixelBytes) {
-        padded = QByteArray(pixelBytes, '\0');
-        if (present > 0)
-            std::memcpy(padded.data(), pixels, present);
-        pixels = reinterpret_cast<const uchar*>(padded.constData());
-    }
 
     QImage image(static_cast<int>(dib.width), static_cast<int>(dib.height), QImage::Format_RGB32);
     if (image.isNull())
@@ -318,7 +325,7 @@ bool LoadBitmapFromStream(QImage& bitmap, QIODevice& stream, bool hasFileHeader,
     if (rle)
         DecodeRle(dib, pixels, pixelBytes, image);
     else
-        DecodeRows(dib, pixels, image);
+        DecodeRows(dib, pixels, present, image);
     bitmap = std::move(image);
     return true;
 }

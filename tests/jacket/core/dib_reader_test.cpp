@@ -178,6 +178,21 @@ TEST(DibReader, anOffsetInsideTheStreamIsSeekedTo) {
     EXPECT_TRUE(SamePixels(picture, again));
 }
 
+TEST(DibReader, aPalettedStreamEndingEarlyGivesTheMissingPixelsColourZero) {
+    const QImage picture = bmp_writer::TestPicture(8, 6, 8);
+    QByteArray bmp = bmp_writer::Encode(picture, Enc(8));
+    bmp.chop(8 * 2 + 3);  // two whole rows and part of a third (stored last: the top)
+    QImage image;
+    ASSERT_TRUE(Read(bmp, image));
+    const QRgb zero = bmp_writer::TestPalette(8)[0] & 0xFFFFFF;
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(image.pixel(x, 0) & 0xFFFFFF, zero) << x;
+        EXPECT_EQ(image.pixel(x, 1) & 0xFFFFFF, zero) << x;
+        EXPECT_EQ(image.pixel(x, 2) & 0xFFFFFF, x < 5 ? picture.pixel(x, 2) & 0xFFFFFF : zero) << x;
+        EXPECT_EQ(image.pixel(x, 3) & 0xFFFFFF, picture.pixel(x, 3) & 0xFFFFFF) << x;
+    }
+}
+
 TEST(DibReader, aStreamEndingEarlyLeavesTheMissingPixelsBlack) {
     const QImage picture = bmp_writer::TestPicture(10, 10, 24);
     QByteArray bmp = bmp_writer::Encode(picture, Enc(24));
