@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace {
@@ -35,6 +36,14 @@ QString MatchIgnoringCase(const QString& path) {
     return current;
 }
 
+// A name from a jacket text: UTF-8 when it is valid UTF-8 (a jacket written here), else
+// the single-byte text of the platform jackets were first written for.
+QString DecodeName(const QByteArray& name) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(name);
+    return utf8.hasError() ? QString::fromLatin1(name) : text;
+}
+
 }  // namespace
 
 QString JacketFilePath(const QString& path) {
@@ -49,7 +58,7 @@ QString BareBitmapName(const QString& name) {
 }
 
 QString ResolveJacketBitmapPath(const QString& jacketFolder, const QByteArray& name) {
-    QString relative = JacketFilePath(QString::fromLatin1(name));
+    QString relative = JacketFilePath(DecodeName(name));
     if (IsDrivePath(relative))
         relative = BareBitmapName(relative);
     if (relative.isEmpty())

@@ -115,6 +115,8 @@ TEST_F(JacketLoad, aJacketFileThatDoesNotOpenFallsBackSilently) {
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(Load(QString(), "IDR_BASICJACKET"), "IDR_BASICJACKET");
     EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(Load(jackets_.path(), "IDR_BASICJACKET"), "IDR_BASICJACKET") << "a folder";
+    EXPECT_TRUE(messages_.isEmpty());
 }
 
 struct Damage {
@@ -183,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"missingButtonSection",
                [](QStringList& l, const QString&) { RemoveLine(l, "[Button Controls]"); },
                QString(kButtonsLine) + kSectionLine},
+        // A line too long for the line buffer ends the text: the sections behind it are
+        // not found.
+        Damage{"overlongLine",
+               [](QStringList& l, const QString&) {
+                   l.insert(l.indexOf("[Non-Client Areas]"), QString(300, 'x'));
+               },
+               QString(kSectionLine) + kTextLine + kNonClientLine + kFillLine},
         Damage{"corruptButtonsBitmap",
                [](QStringList&, const QString& f) {
                    bmp_writer::WriteFile(f + "/Bitmaps/Buttons.bmp", "BM and nothing else");
@@ -198,6 +207,43 @@ INSTANTIATE_TEST_SUITE_P(
                QString(kButtonsLine) + kSectionLine + kTextLine + kSlidersLine + kNonClientLine +
                    kFillLine}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JacketLoad, bitmapNamesMayBeUtf8OrSingleByteText) {
+    const QString folder = jackets_.filePath("Jackets");
+    QDir().mkpath(folder);
+    jacket_fixture::WriteJacketBitmaps(folder);
+    const QString umlaut = QString::fromUtf8("Kn\u00f6pfe.bmp");
+    ASSERT_TRUE(QFile::rename(folder + "/Bitmaps/Buttons.bmp", folder + "/Bitmaps/" + umlaut));
+    for (const QByteArray& encoded : {umlaut.toUtf8(), umlaut.toLatin1()}) {
+        QByteArray text;
+        for (const QString& line : jacket_fixture::JacketLines())
+            text +=
+                (line == "Bitmaps\\Buttons.bmp" ? "Bitmaps\\" + encoded : line.toLatin1()) + "\r\n";
+        const QString path = folder + "/Named.bji";
+        ASSERT_TRUE(bmp_writer::WriteFile(path, text));
+        EXPECT_EQ(Load(path), path) << messages_.join("|").toStdString();
+        EXPECT_EQ(jacket_.GetButtonsBitmap().size(), QSize(60, 40));
+    }
+}
+
+TEST_F(JacketLoad, numbersOutOfRangeAreSkippedOrHeldAndTheJacketStillLoads) {
+    QStringList lines = jacket_fixture::JacketLines();
+    const qsizetype at = lines.indexOf("3\tStop\t20, 10\t20, 0\t24, 2");
+    lines.insert(at, "99999999999\tHuge\t1, 1\t1, 1\t1, 1");
+    lines.insert(at, "-7\tNegative\t1, 1\t1, 1\t1, 1");
+    lines.insert(at, "4\tOdd\t-5, 99999999999\t-1, -2\t3, 4\t1FFFFFFFF");
+    const QString path = WriteFixture(lines);
+    EXPECT_EQ(Load(path), path);
+    const JacketControlInfo& odd = jacket_.GetControl(4);
+    EXPECT_EQ(odd.cx, -5);
+    EXPECT_EQ(odd.cy, 2147483647);
+    EXPECT_EQ(odd.bitmapY, -2);
+    EXPECT_EQ(odd.flags, 0xFFFFFFFFu);
+    for (int id = 0; id < kJacketControlCount; ++id) {
+        EXPECT_NE(jacket_.GetControl(id).Name(), "Huge");
+        EXPECT_NE(jacket_.GetControl(id).Name(), "Negative");
+    }
+}
 
 TEST_F(JacketLoad, aCorruptBitmapIsReportedOnItsOwnBeforeTheSectionMessage) {
     const QString path = WriteFixture(jacket_fixture::JacketLines());

@@ -262,6 +262,8 @@ TEST(JacketControlLinesRules, idsOutsideTheSectionsRangeAndCommentsAreSkipped) {
         "0 Zero 1, 1 1, 1 1, 1\r\n"
         "131 Out 1, 1 1, 1 1, 1\r\n"
         "-5 Neg 1, 1 1, 1 1, 1\r\n"
+        "99999999999 Huge 1, 1 1, 1 1, 1\r\n"
+        "-99999999999 Tiny 1, 1 1, 1 1, 1\r\n"
         "\r\n"
         "2 Pause 38, 20 38, 0 2, 2 0x8000\r\n"
         "2 PauseAgain 10, 10 10, 10 10, 10\r\n"
