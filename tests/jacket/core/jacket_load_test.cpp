@@ -537,6 +537,9 @@ TEST(BuiltInJacketTexts, everyLineEndsInCrLfAndFitsTheLineBuffer) {
         // Help and Capture are commented out in both.
         EXPECT_TRUE(data.contains("\r\n;22\tHelp")) << name;
         EXPECT_TRUE(data.contains("\r\n;27\tCapture")) << name;
+        // The last line defines the blank glyph.
+        const QList<QByteArray> lines = data.split('\n');
+        EXPECT_TRUE(lines[lines.size() - 2].startsWith(" _space")) << name;
     }
 }
 
