@@ -1,5 +1,7 @@
 #include "jacket/controls/log_font.h"
 
+#include "app/settings/settings_store.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QtEndian>
@@ -72,4 +74,17 @@ std::optional<QFont> FontFromLogFont(const QByteArray& record) {
     font.setUnderline(record[kUnderline] != 0);
     font.setStrikeOut(record[kStrikeOut] != 0);
     return font;
+}
+
+std::optional<QFont> ReadFontSetting(const char* name) {
+    QByteArray record(kLogFontSize, '\0');
+    int count = record.size();
+    if (!ReadSettingBinary(name, record.data(), &count) || count != kLogFontSize)
+        return std::nullopt;
+    return FontFromLogFont(record);
+}
+
+bool WriteFontSetting(const char* name, const QFont& font) {
+    const QByteArray record = LogFontFromFont(font);
+    return WriteSettingBinary(name, record.constData(), static_cast<int>(record.size()));
 }

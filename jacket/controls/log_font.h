@@ -16,3 +16,9 @@ inline constexpr int kLogFontSize = 60;
 QByteArray LogFontFromFont(const QFont& font);
 // Nothing when the record is not 60 bytes long.
 std::optional<QFont> FontFromLogFont(const QByteArray& record);
+
+// The font of a structure setting such as oSystemFont; nothing when the setting is
+// missing or not a 60-byte record.
+std::optional<QFont> ReadFontSetting(const char* name);
+// Writes the 60-byte record of font to a structure setting.
+bool WriteFontSetting(const char* name, const QFont& font);

@@ -178,7 +178,7 @@ void CSkinButton::mousePressEvent(QMouseEvent* event) {
 
 void CSkinButton::mouseMoveEvent(QMouseEvent* event) {
     if (IsUnderPointer(event->globalPosition())) {
-        if (event->buttons() == Qt::LeftButton) {
+        if (ExactlyLeftButton(event)) {
             // Dragging back onto the button with the button held presses it again.
             if (state_.State() != kButtonPressed) {
                 OnButtonDown();
@@ -214,7 +214,7 @@ void CSkinButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CSkinButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::LeftButton)
+    if (ExactlyLeftButton(event))
         GoPressed();
     else
         GoHot();

@@ -3,6 +3,7 @@
 // alive while the control exists and answers the display-mode test of the jacket's
 // _HIDE_IN_MODE bits.
 
+#include <QMouseEvent>
 #include <cstdint>
 
 #include "jacket/bitmap_utils.h"
@@ -19,6 +20,12 @@ public:
 
     // True when the jacket flags of a control hide it in the current display mode.
     static bool IsHiddenByMode(std::uint32_t flags) { return (flags & GetDisplayMode()) != 0; }
+
+    // True when the left button alone is down, with neither Shift nor Control.
+    static bool ExactlyLeftButton(const QMouseEvent* event) {
+        return event->buttons() == Qt::LeftButton &&
+               !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    }
 
 private:
     CSharedPalette palette_;

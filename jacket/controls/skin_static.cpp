@@ -352,7 +352,7 @@ void CSkinStatic::mousePressEvent(QMouseEvent* event) {
 
 void CSkinStatic::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (event->buttons() == Qt::LeftButton && scrolling_ && !textImage_.isNull()) {
+    if (ExactlyLeftButton(event) && scrolling_ && !textImage_.isNull()) {
         dragging_ = true;
         offset_ = WrapScrollOffset(offset_ + lastPoint_.x() - point.x(), textImage_.width() + gap_);
         update();

@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <QtEndian>
 
+#include "app/settings/setting_names.h"
+#include "app/settings/settings_store.h"
 #include "jacket/controls/bitmap_text.h"
 #include "jacket/controls/log_font.h"
 #include "jacket/controls/skin_static.h"
@@ -244,4 +246,23 @@ TEST(LogFont, keepsItsSixtyByteFormWithTheFieldsAQtFontHas) {
     EXPECT_TRUE(back->underline());
     EXPECT_EQ(back->family(), "DejaVu Sans");
     EXPECT_FALSE(FontFromLogFont(record.left(59)));
+}
+
+TEST(LogFont, theFontSettingHoldsTheRecordAndRefusesOtherSizes) {
+    EXPECT_FALSE(ReadFontSetting(settings::kSystemFont.name)) << "none by default";
+    QFont font("DejaVu Serif");
+    font.setPixelSize(17);
+    font.setItalic(true);
+    ASSERT_TRUE(WriteFontSetting(settings::kSystemFont.name, font));
+    QByteArray stored(64, '\0');
+    int count = stored.size();
+    ASSERT_TRUE(ReadSettingBinary(settings::kSystemFont.name, stored.data(), &count));
+    EXPECT_EQ(count, 60);
+    const std::optional<QFont> back = ReadFontSetting(settings::kSystemFont.name);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->family(), "DejaVu Serif");
+    EXPECT_EQ(back->pixelSize(), 17);
+    EXPECT_TRUE(back->italic());
+    ASSERT_TRUE(WriteSettingBinary(settings::kSystemFont.name, "short", 5));
+    EXPECT_FALSE(ReadFontSetting(settings::kSystemFont.name));
 }
