@@ -1,7 +1,6 @@
 #include "jacket/frame/custom_caption.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,7 +10,6 @@
 #include "jacket/frame/system_metrics.h"
 
 namespace {
-constexpr int kHoverCheckMs = 250;
 constexpr int kJacketCaptionSize = 18;
 }  // namespace
 
@@ -90,11 +88,21 @@ bool CCustomCaption::WindowProc(QEvent* event) {
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             return OnNcActivate(event->type() == QEvent::WindowActivate) != 0;
-        case QEvent::MouseMove:
-            if (!capturing_)
-                OnNcHitTest(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        case QEvent::MouseMove: {
+            // While a button is held down, leaving it shows it normal for good: releasing
+            // it then sends nothing, even back on the button.
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (!capturing_) {
+                OnNcHitTest(global);
+            } else if (currentButton_ != -1 && ButtonHitTest(global) != currentButton_) {
+                PaintButton(currentButton_, false, false);
+                Blit();
+                currentButton_ = -1;
+            }
             return Default();
+        }
         case QEvent::Leave:
+            // The pointer left the window: no button stays hot.
             if (!capturing_ && currentButton_ != -1)
                 OnNcHitTest(QPoint(-100000, -100000));
             return Default();
@@ -122,10 +130,6 @@ bool CCustomCaption::WindowProc(QEvent* event) {
                 return true;
             return Default();
         }
-        case QEvent::Timer:
-            if (OnTimer(static_cast<QTimerEvent*>(event)->timerId()) == -1)
-                return Default();
-            return true;
         default:
             break;
     }
@@ -233,7 +237,6 @@ int CCustomCaption::OnNcHitTest(QPoint globalPoint) {
         PaintButton(currentButton_, false, false);
         Blit();
         currentButton_ = -1;
-        hoverTimer_.stop();
     }
     if (hit == -1)
         return -1;
@@ -241,18 +244,8 @@ int CCustomCaption::OnNcHitTest(QPoint globalPoint) {
         currentButton_ = hit;
         PaintButton(hit, false, true);
         Blit();
-        hoverTimer_.start(kHoverCheckMs, HookedWindow());
     }
     return hit;
-}
-
-int CCustomCaption::OnTimer(int timerId) {
-    if (timerId != hoverTimer_.timerId())
-        return -1;
-    const QPoint cursor = QCursor::pos();
-    if (ButtonHitTest(cursor) != currentButton_)
-        OnNcHitTest(cursor);
-    return 0;
 }
 
 int CCustomCaption::OnNcLButtonDown(QMouseEvent* event) {

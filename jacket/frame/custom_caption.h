@@ -3,12 +3,12 @@
 // (one for the active and one for the inactive window), asks the window itself to paint
 // the caption's content and its buttons through two messages, tracks the minimize,
 // maximize/restore and close buttons under the pointer and sends the system command
-// when a button is pressed and released on it.
+// when a button is pressed and released on it. Pointer moves and the pointer leaving the
+// window end a button's hot or pressed look; no timer polls the pointer.
 //
 // The hooked window tells its frame style and client area through CNonClientWindow; a
 // window without it, or without WS_CAPTION, keeps its own handling.
 
-#include <QBasicTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -60,7 +60,6 @@ protected:
     virtual int OnLButtonUp(QMouseEvent* event);
     virtual int OnNcHitTest(QPoint globalPoint);
     virtual int OnSetText();
-    virtual int OnTimer(int timerId);
 
 private:
     CNonClientWindow* Frame() const;
@@ -81,7 +80,5 @@ private:
     bool hookedIsDialog_ = false;
     int currentButton_ = -1;
     bool capturing_ = false;
-    // Checks every 250 ms whether the pointer is still over the hot button.
-    QBasicTimer hoverTimer_;
     CSharedPalette palette_;
 };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <QCursor>
 #include <QTest>
 #include <QWindow>
 
@@ -133,7 +132,6 @@ TEST(SkinWnd, captionButtonsLightUpPressAndSendTheirCommandWhenReleasedOnThem) {
     Shown shown;
     shown.Grab();
     const QPoint close = shown.Button(HTCLOSE);
-    QCursor::setPos(shown.window.mapToGlobal(close));
     QTest::mouseMove(shown.Handle(), close);
     EXPECT_EQ(shown.window.Caption().CurrentButton(), HTCLOSE);
     EXPECT_EQ(shown.CacheAt(shown.ButtonImage(HTCLOSE)), ButtonColour(kClose, 1)) << "hot";
@@ -154,11 +152,24 @@ TEST(SkinWnd, captionButtonsLightUpPressAndSendTheirCommandWhenReleasedOnThem) {
         EXPECT_EQ(shown.window.commands, std::vector<int>{c.command});
     }
 
-    // Pressed on close, released elsewhere: nothing.
+    // Pressed on close, released elsewhere: nothing; dragged off and back: nothing either.
     shown.window.commands.clear();
     QTest::mousePress(shown.Handle(), Qt::LeftButton, {}, close);
     QTest::mouseRelease(shown.Handle(), Qt::LeftButton, {}, QPoint(150, 100));
     EXPECT_TRUE(shown.window.commands.empty());
+    EXPECT_EQ(shown.window.Caption().CurrentButton(), -1);
+    QTest::mousePress(shown.Handle(), Qt::LeftButton, {}, close);
+    QTest::mouseMove(shown.Handle(), QPoint(150, 100));
+    EXPECT_EQ(shown.CacheAt(shown.ButtonImage(HTCLOSE)), ButtonColour(kClose, 0));
+    QTest::mouseMove(shown.Handle(), close);
+    QTest::mouseRelease(shown.Handle(), Qt::LeftButton, {}, close);
+    EXPECT_TRUE(shown.window.commands.empty());
+
+    // The pointer leaving the window ends the hot look.
+    QTest::mouseMove(shown.Handle(), shown.Button(HTMINBUTTON));
+    EXPECT_EQ(shown.window.Caption().CurrentButton(), HTMINBUTTON);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&shown.window, &leave);
     EXPECT_EQ(shown.window.Caption().CurrentButton(), -1);
 }
 
