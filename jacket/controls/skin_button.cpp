@@ -69,10 +69,10 @@ void CSkinButton::EnableWindow(bool enable) {
         ShowWindow(true);
     setEnabled(enable);
     // An enabled button never keeps the disabled face, even when its window was enabled
-    // already and so reported no change.
-    if (enable)
+    // already and so reported no change; a hot or pressed button stays as it is.
+    if (enable && state_.State() == kButtonDisabled)
         GoNormal();
-    else
+    else if (!enable)
         GoDisabled();
 }
 

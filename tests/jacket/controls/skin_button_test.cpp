@@ -81,6 +81,8 @@ TEST(SkinButton, showsTheImageOfEachOfItsFourStates) {
     QTest::mouseMove(panel.Window(), inside);
     EXPECT_EQ(play->VisualState(), kButtonHot);
     EXPECT_EQ(panel.PixelAt(inside), ButtonColour(0, 1));
+    play->EnableWindow(true);
+    EXPECT_EQ(play->VisualState(), kButtonHot) << "enabling an enabled button changes nothing";
 
     QTest::mousePress(panel.Window(), Qt::LeftButton, {}, inside);
     EXPECT_EQ(play->VisualState(), kButtonPressed);
