@@ -3,6 +3,7 @@
 #include "playback/graph/filter_graph.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_internal.h"
+#include "playback/graph/mpeg_demux_timeline.h"
 
 #include <chrono>
 
@@ -34,6 +35,14 @@ CDecodeRenderFilter::CDecodeRenderFilter(QString name, ElementHandle element)
     handlers_[0] = g_signal_connect(e, "pad-added", G_CALLBACK(&OnPadAdded), this);
     handlers_[1] = g_signal_connect(e, "no-more-pads", G_CALLBACK(&OnNoMorePads), this);
     handlers_[2] = g_signal_connect(e, "unknown-type", G_CALLBACK(&OnUnknownType), this);
+    // The program stream demuxer that decoding picks gets a timeline from 0 and exact
+    // seeks.
+    handlers_[3] = g_signal_connect(
+        e, "deep-element-added", G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer) {
+            if (NeedsTimelineFix(element))
+                FixDemuxerTimeline(element);
+        }),
+        nullptr);
 }
 
 CDecodeRenderFilter::~CDecodeRenderFilter() {

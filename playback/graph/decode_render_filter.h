@@ -42,7 +42,7 @@ private:
     bool has_video_renderer_ = false;
     bool has_audio_renderer_ = false;
     StreamCounts counts_;
-    gulong handlers_[3] = {};
+    gulong handlers_[4] = {};
 };
 
 // A new generic rendering filter: reading `uri`, or with an input pin when it is empty.

@@ -6,7 +6,6 @@
 #include "playback/graph/event_queue.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_internal.h"
-#include "playback/graph/mpeg_demux_timeline.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -409,11 +408,10 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
                 state_request_pending = false;
                 break;
             case GST_MESSAGE_DURATION_CHANGED: {
-                {
-                    std::lock_guard lock(position_mutex);
-                    known_duration.reset();
-                }
-                events.PostEvent(EC_LENGTH_CHANGED, 0, 0);
+                // Parsers refine the length while a file prerolls; it is asked for again
+                // next time rather than announced.
+                std::lock_guard lock(position_mutex);
+                known_duration.reset();
                 break;
             }
             case GST_MESSAGE_BUFFERING: {
@@ -728,14 +726,6 @@ std::unique_ptr<CFilterGraph> CFilterGraph::Create() {
     if (FAILED(d.events.GetEventHandle(&fd)))
         return nullptr;
     d.bus = BusHandle::Adopt(gst_element_get_bus(d.pipeline.get()));
-    // Wherever an MPEG program stream demuxer turns up in the graph, its timeline starts
-    // at 0 and its seeks land on the exact picture.
-    g_signal_connect(d.pipeline.get(), "deep-element-added",
-                     G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer) {
-                         if (bmd::graph_internal::NeedsTimelineFix(element))
-                             bmd::graph_internal::FixDemuxerTimeline(element);
-                     }),
-                     nullptr);
     gst_bus_set_sync_handler(d.bus.get(), &Impl::OnBusSync, &d, nullptr);
     return graph;
 }

@@ -8,6 +8,7 @@
 #include "playback/graph/builtin_filters.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_filter.h"
+#include "playback/graph/mpeg_demux_timeline.h"
 #include "playback/graph/mpeg_stream_probe.h"
 
 #include <mutex>
@@ -129,6 +130,7 @@ std::shared_ptr<CGraphFilter> MakeSplitterFilter() {
     bmd::gst::ElementHandle demux = bmd::gst::MakeElement("mpegpsdemux");
     if (!bin || !demux || !AddAndLink(bin.get(), {demux.get()}))
         return nullptr;
+    FixDemuxerTimeline(demux.get());
     AddGhostPad(bin.get(), "Input", StaticPad(demux.get(), "sink").get());
     return std::make_shared<CSplitter>(std::move(bin), std::move(demux));
 }

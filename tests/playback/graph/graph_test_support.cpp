@@ -2,6 +2,7 @@
 
 #include "tests/support/media_fixtures.h"
 
+#include <gst/video/video.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +72,53 @@ std::vector<uint8_t> CurrentImage(CFilterGraph& graph) {
 int ShownFrame(CFilterGraph& graph) {
     const std::vector<uint8_t> dib = CurrentImage(graph);
     return media_fixtures::FrameNumberInDib(dib.data(), dib.size());
+}
+
+std::shared_ptr<CGraphFilter> AppSource(const char* caps) {
+    bmd::gst::ElementHandle src = bmd::gst::MakeElement("appsrc");
+    EXPECT_TRUE(src);
+    if (!src)
+        return nullptr;
+    g_object_set(src.get(), "format", GST_FORMAT_TIME, nullptr);
+    if (caps) {
+        bmd::gst::CapsHandle c = bmd::gst::CapsHandle::Adopt(gst_caps_from_string(caps));
+        g_object_set(src.get(), "caps", c.get(), nullptr);
+    }
+    return std::make_shared<CElementFilter>(QStringLiteral("Test Source"), std::move(src));
+}
+
+bool PushRgbFrame(CGraphFilter& source, int width, int height, double pts, uint8_t fill) {
+    GstElement* src = source.Element();
+    bmd::gst::CapsHandle caps = bmd::gst::CapsHandle::Adopt(gst_caps_new_simple(
+        "video/x-raw", "format", G_TYPE_STRING, "RGB", "width", G_TYPE_INT, width, "height",
+        G_TYPE_INT, height, "framerate", GST_TYPE_FRACTION, 25, 1, nullptr));
+    g_object_set(src, "caps", caps.get(), nullptr);
+    GstVideoInfo info;
+    gst_video_info_from_caps(&info, caps.get());
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr);
+    gst_buffer_memset(buffer, 0, fill, GST_VIDEO_INFO_SIZE(&info));
+    GST_BUFFER_PTS(buffer) = static_cast<GstClockTime>(pts * GST_SECOND);
+    GST_BUFFER_DURATION(buffer) = GST_SECOND / 25;
+    GstFlowReturn ret = GST_FLOW_ERROR;
+    g_signal_emit_by_name(src, "push-buffer", buffer, &ret);
+    gst_buffer_unref(buffer);
+    return ret == GST_FLOW_OK;
+}
+
+GstElement* FindElement(CFilterGraph& graph, const char* factory) {
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(graph.Pipeline()));
+    GValue item = G_VALUE_INIT;
+    GstElement* found = nullptr;
+    while (!found && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* e = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory* f = gst_element_get_factory(e);
+        if (f && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)), factory) == 0)
+            found = e;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return found;
 }
 
 QStringList FilterNames(CFilterGraph& graph) {

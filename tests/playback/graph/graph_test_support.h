@@ -2,6 +2,7 @@
 // Helpers shared by the graph layer's tests: waiting on a graph's events and states and
 // looking at the picture it shows.
 
+#include "playback/graph/element_filter.h"
 #include "playback/graph/filter_graph.h"
 
 #include <cstdint>
@@ -30,6 +31,14 @@ bool PauseAt(CFilterGraph& graph, double seconds);
 std::vector<uint8_t> CurrentImage(CFilterGraph& graph);
 // The frame number of the picture on screen (-1 when unreadable).
 int ShownFrame(CFilterGraph& graph);
+// A filter made of an application source ("src" pin) that sends what the test pushes;
+// with `caps` it announces them up front.
+std::shared_ptr<CGraphFilter> AppSource(const char* caps = nullptr);
+// Pushes one raw video frame (format RGB, width x height, every byte `fill`) at `pts`.
+bool PushRgbFrame(CGraphFilter& source, int width, int height, double pts, uint8_t fill);
+// The first element of the graph made by `factory` (searching into bins), or null.
+GstElement* FindElement(CFilterGraph& graph, const char* factory);
+
 // The names of the graph's filters, in order.
 QStringList FilterNames(CFilterGraph& graph);
 // The names of a filter's pins, in order.

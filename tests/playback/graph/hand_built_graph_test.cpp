@@ -46,8 +46,9 @@ struct HandBuilt {
             return;
         if (CGraphPin v = Pin(splitter, "Video")) {
             EXPECT_EQ(graph->Connect(v, Pin(vidsub, "Video")), S_OK);
-            if (CGraphPin sp = Pin(splitter, "SubPicture"))
+            if (CGraphPin sp = Pin(splitter, "SubPicture")) {
                 EXPECT_EQ(graph->Connect(sp, Pin(vidsub, "SubPicture")), S_OK);
+            }
             EXPECT_EQ(graph->Connect(Pin(vidsub, "Output"), Pin(video, "Input")), S_OK);
         } else {
             EXPECT_EQ(graph->RemoveFilter(vidsub), S_OK);
