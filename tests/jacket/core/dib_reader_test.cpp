@@ -315,3 +315,36 @@ TEST(DibReader, resourceNamesAreTheUpperCasedLastComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoadImageBitmap, loadsOnlyAnEmptyBitmapFromAResourceOrAFile) {
+    QImage splash;
+    ASSERT_TRUE(LoadImageBitmap(461, splash));
+    EXPECT_EQ(splash.size(), QSize(352, 239));
+    QImage alternate;
+    ASSERT_TRUE(LoadImageBitmap("424.BMP", alternate));
+    EXPECT_EQ(alternate.size(), QSize(400, 300));
+
+    // A bitmap that already holds a picture is left alone.
+    QImage held(3, 3, QImage::Format_RGB32);
+    held.fill(0xFF010203u);
+    EXPECT_TRUE(LoadImageBitmap(461, held));
+    EXPECT_EQ(held.size(), QSize(3, 3));
+
+    // The file takes precedence over the resource name.
+    QTemporaryDir dir;
+    const QImage picture = bmp_writer::TestPicture(7, 2, 24);
+    const QString path = dir.filePath("picture.bmp");
+    ASSERT_TRUE(bmp_writer::WriteFile(path, bmp_writer::Encode(picture, Enc(24))));
+    QImage fromFile;
+    ASSERT_TRUE(LoadImageBitmap("461.BMP", fromFile, path));
+    EXPECT_TRUE(SamePixels(picture, fromFile));
+
+    QImage missing;
+    EXPECT_FALSE(LoadImageBitmap(99999, missing));
+    EXPECT_FALSE(LoadImageBitmap("NOSUCH.BMP", missing, dir.filePath("nosuch.bmp")));
+    EXPECT_TRUE(missing.isNull());
+}
+
+}  // namespace
