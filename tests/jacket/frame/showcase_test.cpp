@@ -1,6 +1,6 @@
-// Renders a jacketed window with the advanced built-in jacket's frame and a control panel
-// of its buttons, sliders and text fields, and writes it to skin_showcase.png in the build
-// folder (or to the file BMD_SKIN_SHOWCASE names).
+// Renders a jacketed window with a built-in jacket's frame and a control panel of its
+// buttons, sliders and text fields, and writes it to skin_showcase_<jacket>.png in the
+// build folder (or into the folder BMD_SKIN_SHOWCASE names).
 
 #include <gtest/gtest.h>
 #include <QPainter>
@@ -29,17 +29,14 @@ struct PanelWidget : QWidget {
     QImage panel;
 };
 
-}  // namespace
-
-TEST(SkinShowcase, aWindowWithTheAdvancedJacketsFrameAndControls) {
+void RenderShowcase(const char* resource, const char* fileName) {
     CJacketInfo jacket;
     QString message;
     jacket.SetMessageSink([&message](const QString& text) { message += text; });
     JacketControlInfo hidden;
     hidden.flags = _NEVER_SHOW_CONTROL;
-    const QString loaded = jacket.LoadJacket(&hidden, QString(), kAdvancedJacketResource);
-    if (loaded.isEmpty())
-        GTEST_SKIP() << "the built-in artwork is not there yet: " << message.toStdString();
+    const QString loaded = jacket.LoadJacket(&hidden, QString(), resource);
+    ASSERT_EQ(loaded.toStdString(), resource) << message.toStdString();
 
     CSkinWnd window;
     window.setWindowTitle("BrenloDVD Player");
@@ -96,11 +93,15 @@ TEST(SkinShowcase, aWindowWithTheAdvancedJacketsFrameAndControls) {
     window.activateWindow();
     (void)QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000);
     const QImage shot = window.grab().toImage();
-    const QString path = qEnvironmentVariableIsSet("BMD_SKIN_SHOWCASE")
-                             ? qEnvironmentVariable("BMD_SKIN_SHOWCASE")
-                             : test_env::BinaryDir() + "/skin_showcase.png";
+    const QString folder = qEnvironmentVariableIsSet("BMD_SKIN_SHOWCASE")
+                               ? qEnvironmentVariable("BMD_SKIN_SHOWCASE")
+                               : test_env::BinaryDir();
+    const QString path = folder + "/" + fileName;
     EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
 
+    // Without the desktop's sizes the built-in jackets have 3-pixel frames and an
+    // 18-pixel caption.
+    EXPECT_EQ(window.ClientRect(), window.rect().adjusted(3, 21, -3, -3));
     // The frame's corner is the jacket's Top_Left piece, stretched.
     const JacketControlInfo& corner = jacket.GetControl(115);
     const QImage& nc = jacket.GetNonClientBitmap();
@@ -111,4 +112,14 @@ TEST(SkinShowcase, aWindowWithTheAdvancedJacketsFrameAndControls) {
     const int fx = (below.x() - client.left()) % fill.width();
     const int fy = (below.y() - client.top()) % fill.height();
     EXPECT_EQ(shot.pixel(below) & 0xFFFFFF, fill.pixel(fx, fy) & 0xFFFFFF);
+}
+
+}  // namespace
+
+TEST(SkinShowcase, aWindowWithTheAdvancedJacketsFrameAndControls) {
+    RenderShowcase(kAdvancedJacketResource, "skin_showcase_advanced.png");
+}
+
+TEST(SkinShowcase, aWindowWithTheBasicJacketsFrameAndControls) {
+    RenderShowcase(kBasicJacketResource, "skin_showcase_basic.png");
 }
