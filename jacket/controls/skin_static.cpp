@@ -62,7 +62,7 @@ void CSkinStatic::ApplyJacketControlPreview(const CJacketInfo* jacket, int id) {
 
 void CSkinStatic::ApplyRecord(const CJacketInfo* jacket, int id, bool preview) {
     const JacketControlInfo* record = jacket ? &jacket->GetControl(id) : nullptr;
-    flags_ = (flags_ & kSkinStaticPaused) | (record ? record->flags : 0);
+    flags_ = record ? record->flags : 0;
     if (flags_ & _NEVER_SHOW_CONTROL) {
         neverShow_ = true;
         EnableWindow(false);

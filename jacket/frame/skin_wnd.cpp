@@ -113,6 +113,8 @@ int CSkinWnd::ApplyJacket(const CJacketInfo* jacket) {
     captionFont_ = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     if (!useSystemMetrics_)
         captionFont_.setPixelSize(11);
+    // The caption buttons of another jacket: both caption caches are drawn anew.
+    caption_.Refresh();
     RecalcFrame();
     return 1;
 }

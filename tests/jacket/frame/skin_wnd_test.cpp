@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QPainter>
 #include <QTest>
 #include <QWindow>
 
@@ -227,4 +228,19 @@ TEST(SkinWnd, draggingTheCaptionMovesAndAnEdgeResizesTheWindow) {
     QTest::mouseRelease(shown.Handle(), Qt::LeftButton, {}, QPoint(279, 100));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.window.width() == width - 20; }, 5000))
         << shown.window.width();
+}
+
+TEST(SkinWnd, anotherJacketRedrawsTheCachedCaption) {
+    Shown shown;
+    shown.Grab();
+    EXPECT_EQ(shown.CacheAt(shown.ButtonImage(HTCLOSE)), ButtonColour(kClose, 0));
+    Builder other;
+    const QRgb closeColour = 0x123456;
+    QPainter painter(&other.nonClient);
+    painter.fillRect(12, 6, 16, 56, QColor(closeColour));
+    painter.end();
+    auto jacket = other.Load();
+    shown.window.ApplyJacket(jacket.get());
+    shown.Grab();
+    EXPECT_EQ(shown.CacheAt(shown.ButtonImage(HTCLOSE)), closeColour);
 }
