@@ -117,7 +117,7 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
             ShowMessage(732);
             return false;
         }
-        const HRESULT hr = graph_->RenderFile(path.left(kErrorTextCapacity));
+        const HRESULT hr = graph_->RenderFile(path);
         if (hr != S_OK) {
             EnableWindowOfViewMode(false);
             if (FAILED(hr)) {

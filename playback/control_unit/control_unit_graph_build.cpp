@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kPathCapacity = 260;
-
 QString ExtensionOrIfo(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QStringLiteral("ifo") : path.mid(dot + 1).toLower();
@@ -29,7 +27,7 @@ bool CBmdControlUnit::BuildPlaybackGraph(const QString& path) {
     if (AddRegisteredFilter(QString::fromLatin1(kFileSourceFilterName), &source) != 0)
         return false;
     if (auto* file = dynamic_cast<CFileSourceFilter*>(source.get()))
-        file->Load(path.left(kPathCapacity));
+        file->Load(path);
     if (AddRegisteredFilter(QString::fromLatin1(kSplitterFilterName), &splitter) != 0)
         return false;
     usesOwnSplitter = true;

@@ -24,7 +24,7 @@ protected:
     }
     void OpenAt(const char* file, int64_t ms) {
         ASSERT_TRUE(rig.OpenAndWait(MediaFile(file), true));
-        rig.Unit().SetViewMode(VIEW_EMBEDDED, 1);
+        rig.Bind();
         rig.Unit().Pause();
         rig.Unit().SeekTo(ms);
     }
@@ -34,8 +34,8 @@ protected:
 
 TEST_F(ControlUnitCapture, writesTheFrameOnScreenAsABitmapFile) {
     OpenAt("ps_mpeg2_ac3.mpg", 2000);
-    int shown = -1;
-    ASSERT_TRUE(PumpUntil([&] { return (shown = FrameNumberOf(rig.mainWindow.Grab(), 480)) > 0; }));
+    const int shown = 50;  // 2 s at 25 frames per second
+    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 480) == shown; }));
     const QString path = dir.filePath("frame.bmp");
     ASSERT_TRUE(rig.Unit().CaptureFrame(path));
     EXPECT_TRUE(rig.boxes.shown.empty());
@@ -64,14 +64,14 @@ TEST_F(ControlUnitCapture, replacesAnExistingFile) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(10 * 1000 * 1000, 'x'));
     }
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }));
     ASSERT_TRUE(rig.Unit().CaptureFrame(path));
     EXPECT_EQ(QFileInfo(path).size(), 14 + 40 + 352 * 3 * 288);
 }
 
 TEST_F(ControlUnitCapture, aFileThatCannotBeWrittenIsNamedInTheMessageAndNothingSucceeds) {
     OpenAt("ps_mpeg2_mpa.mpg", 1000);
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }));
     struct Case {
         QString path;
         const char* cause;

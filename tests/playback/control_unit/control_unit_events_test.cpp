@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         test_env::ClearSettings();
         ASSERT_TRUE(rig.OpenAndWait(MediaFile("ps_mpeg2_mpa.mpg"), true));
-        rig.Unit().SetViewMode(VIEW_EMBEDDED, 1);
+        rig.Bind();
     }
     void PlayAndWaitRunning() {
         rig.Unit().Play();

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         test_env::ClearSettings();
         ASSERT_TRUE(rig.OpenAndWait(MediaFile("ps_mpeg2_ac3.mpg"), GetParam()));
-        rig.Unit().SetViewMode(VIEW_EMBEDDED, 1);
+        rig.Bind();
         rig.events.clear();
     }
     bool WaitForPosition(double atLeast) {
@@ -152,6 +152,16 @@ TEST_P(ControlUnitTransport, secondStepsMoveOneSecondAndStopBeforeTheEnd) {
     unit.SeekTo(400);
     unit.SeekBack();  // within the first second: to the start
     EXPECT_NEAR(Seconds(unit), 0.0, 0.05);
+}
+
+TEST_P(ControlUnitTransport, aPositionChosenWhileStoppedIsWherePlayBegins) {
+    CBmdControlUnit& unit = rig.Unit();
+    unit.SeekTo(2000);
+    unit.Play();
+    ASSERT_TRUE(PumpUntil([&] { return unit.IsRunning(); }));
+    EXPECT_GE(Seconds(unit), 2.0);
+    const int frame = FrameNumberOf(rig.mainWindow.Grab(), 480);
+    EXPECT_TRUE(frame < 0 || frame >= 50) << "frame " << frame << " on screen";
 }
 
 TEST_P(ControlUnitTransport, positionsAreTruncatedToWholeSeconds) {

@@ -43,12 +43,13 @@ TEST_F(ControlUnitVideo, theViewModeBindsTheRendererAndShowsThePictureThere) {
     EXPECT_EQ(show.b, 1);
     EXPECT_TRUE(rig.separateWindow.commands.empty());
 
-    unit.SetVideoWindowPosition({0, 0, 352, 288});
-    unit.SeekTo(1000);
+    unit.SetVideoWindowPosition({0, 0, 720, 480});  // the picture fills the window
     unit.Pause();
-    int inMain = -1;
-    ASSERT_TRUE(
-        PumpUntil([&] { return (inMain = FrameNumberOf(rig.mainWindow.Grab(), 288)) > 0; }));
+    unit.SeekTo(1000);
+    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }))
+        << (rig.mainWindow.Grab().save("/tmp/cu-video-main.png"), "see /tmp/cu-video-main.png")
+        << " position " << unit.GetPosition() << " state " << unit.playerState << " running "
+        << unit.IsRunning();
 
     // Switch to the separate window: the renderer follows and draws there.
     rig.separateWindow.Widget()->show();
@@ -60,10 +61,7 @@ TEST_F(ControlUnitVideo, theViewModeBindsTheRendererAndShowsThePictureThere) {
     ASSERT_FALSE(rig.separateWindow.commands.empty());
     EXPECT_EQ(rig.separateWindow.commands.back().command, WINDOW_CMD_RESTORE_STATE);
     unit.SeekTo(2000);
-    ASSERT_TRUE(PumpUntil([&] {
-        const int inSeparate = FrameNumberOf(rig.separateWindow.Grab(), 288);
-        return inSeparate > inMain;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.separateWindow.Grab(), 288) == 50; }));
 
     // Back to the main window.
     unit.viewMode = VIEW_EMBEDDED;

@@ -1,8 +1,10 @@
 #include "tests/playback/control_unit/cu_test_support.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include "playback/control_unit/player_events.h"
@@ -167,6 +169,13 @@ bool ControlUnitRig::OpenAndWait(const QString& path, bool ownFilters) {
         if (events[i].code == EV_FILE_OPENED || events[i].code == EV_NO_VIDEO)
             return true;
     return false;
+}
+
+void ControlUnitRig::Bind() {
+    unit->SetViewMode(VIEW_EMBEDDED, 1);
+    QWidget* window = mainWindow.Widget();
+    unit->SetVideoWindowPosition({0, 0, window->width(), window->height()});
+    unit->ShowVideo(true);
 }
 
 namespace {

@@ -89,6 +89,9 @@ public:
     std::vector<uint32_t> Codes() const;  // without status texts
     std::vector<QString> StatusTexts() const;
     bool OpenAndWait(const QString& path, bool ownFilters);
+    // Binds the video to the main video window and lets it fill the window, as the video
+    // window does when it fits the picture.
+    void Bind();
 
     std::vector<RaisedEvent> events;
     RecordingMessageBoxes boxes;
