@@ -14,6 +14,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-gl
   gstreamer1.0-pulseaudio gstreamer1.0-alsa gstreamer1.0-tools
+  # benchmarks: gst-play-1.0, the bare player our figures are compared with
+  gstreamer1.0-plugins-base-apps
   libdvdnav-dev libdvdread-dev libcdio-dev libvcdinfo-dev libiso9660-dev libpulse-dev
   # tests: an X server, a sound server and the tools that author test media
   xvfb xauth x11-utils pulseaudio ffmpeg dvdauthor vcdimager imagemagick fonts-dejavu-core
