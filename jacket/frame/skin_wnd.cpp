@@ -80,6 +80,8 @@ CSkinWnd::CSkinWnd(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // A child window has no frame of its own unless its owner gives it one.
+    style_ = isWindow() ? WS_OVERLAPPEDWINDOW : 0;
     captionFont_ = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     caption_.useSystemMetrics = useSystemMetrics_ ? 1 : 0;
     caption_.Install(this, RegisterCaptionMessage(WM_SKIN_PAINTCAPTION),

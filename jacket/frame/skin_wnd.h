@@ -42,7 +42,8 @@ public:
     FrameMetrics Metrics() const;
     bool UseSystemMetrics() const { return useSystemMetrics_; }
 
-    // The frame style bits (frame_geometry.h); WS_OVERLAPPEDWINDOW at first.
+    // The frame style bits (frame_geometry.h); at first WS_OVERLAPPEDWINDOW for a
+    // top-level window and none for a child.
     void SetFrameStyle(std::uint32_t style);
     std::uint32_t FrameStyle() const override { return style_; }
     // The client area in window coordinates.

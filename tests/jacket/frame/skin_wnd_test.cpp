@@ -244,3 +244,20 @@ TEST(SkinWnd, anotherJacketRedrawsTheCachedCaption) {
     shown.Grab();
     EXPECT_EQ(shown.CacheAt(shown.ButtonImage(HTCLOSE)), closeColour);
 }
+
+TEST(SkinWnd, aChildWindowIsAllClientAreaFilledWithThePattern) {
+    Builder builder;
+    auto jacket = builder.Load();
+    QWidget parent;
+    parent.resize(200, 100);
+    auto* child = new CSkinWnd(&parent);
+    child->ApplyJacket(jacket.get());
+    child->setGeometry(10, 10, 80, 50);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_EQ(child->FrameStyle(), 0u);
+    EXPECT_EQ(child->ClientRect(), QRect(0, 0, 80, 50));
+    EXPECT_TRUE(child->CaptionRect().isEmpty());
+    const QImage image = child->grab().toImage();
+    EXPECT_EQ(CountColour(image, qRgb(200, 180, 40)), 80 * 50);
+}
