@@ -235,7 +235,9 @@ void CSkinButton::leaveEvent(QEvent* event) {
 }
 
 void CSkinButton::hideEvent(QHideEvent* event) {
-    // A hidden button is under no pointer: it gives up the hot slot.
+    // A hidden button is under no pointer: it gives up the hot slot, and a held press
+    // that will never see its release stops repeating.
+    StopRepeat();
     if (state_.State() == kButtonHot)
         GoNormal();
     state_.ReleaseHotSlot();
@@ -253,6 +255,7 @@ void CSkinButton::changeEvent(QEvent* event) {
         GoNormal();
         return;
     }
+    // A disabled button never sees the release of a held press: no more repeats.
     StopRepeat();
     GoDisabled();
     if (flags_ & _BUTTON_OVERLAPPED) {

@@ -265,3 +265,26 @@ TEST(SkinButton, keysGoToTheParent) {
     EXPECT_EQ(log.keys[1], std::make_pair(QEvent::KeyRelease, int(Qt::Key_Space)));
     EXPECT_EQ(clicks.count(), 0) << "the button itself does nothing with the key";
 }
+
+TEST(SkinButton, aHeldButtonStopsRepeatingWhenItIsDisabledOrHidden) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        Panel panel(TwoButtons());
+        CSkinButton* seek = panel.buttons[0];
+        seek->EnableWindow(true);
+        seek->SetAutoRepeat(true);
+        int clicks = 0;
+        QObject::connect(seek, &QAbstractButton::clicked, [&] { ++clicks; });
+        QTest::mousePress(panel.Window(), Qt::LeftButton, {}, QPoint(10, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicks >= 1; }, 20000));
+        if (hide)
+            seek->ShowWindow(false);
+        else
+            seek->EnableWindow(false);
+        EXPECT_EQ(seek->GetRepeatPhase(), CSkinButton::kRepeatIdle);
+        const int held = clicks;
+        QTest::qWait(3 * seek->RepeatIntervalMs() + 50);
+        EXPECT_EQ(clicks, held);
+        QTest::mouseRelease(panel.Window(), Qt::LeftButton, {}, QPoint(10, 8));
+    }
+}
