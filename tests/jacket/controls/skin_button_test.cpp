@@ -26,6 +26,8 @@ struct Panel {
         }
         widget.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        // Moves to the pointer's last place are dropped: start from a corner no button has.
+        QTest::mouseMove(widget.windowHandle(), QPoint(199, 99));
     }
     QWindow* Window() { return widget.windowHandle(); }
     QRgb PixelAt(QPoint point) {

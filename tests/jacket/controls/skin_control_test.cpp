@@ -70,6 +70,8 @@ TEST(SkinButton, aHiddenHotButtonGivesUpTheHotSlot) {
     pause->EnableWindow(true);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    // Moves to the pointer's last place are dropped: start from elsewhere.
+    QTest::mouseMove(panel.windowHandle(), QPoint(90, 35));
     QTest::mouseMove(panel.windowHandle(), QPoint(10, 8));
     ASSERT_EQ(play->VisualState(), kButtonHot);
     play->ShowWindow(false);

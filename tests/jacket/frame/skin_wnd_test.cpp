@@ -46,6 +46,8 @@ struct Shown {
         window.setGeometry(100, 100, 300, 200);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Moves to the pointer's last place are dropped: start from the client area.
+        QTest::mouseMove(window.windowHandle(), QPoint(150, 100));
     }
     QImage Grab() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // The middle of a caption button in window coordinates.
