@@ -363,8 +363,11 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
     }
 
     // ---- bus ----
+    // Every message is handled here, on the thread that posted it; none is queued. A
+    // handler that drops a message owns it (the bus hands over its reference).
     static GstBusSyncReply OnBusSync(GstBus*, GstMessage* message, gpointer data) {
         static_cast<Impl*>(data)->HandleMessage(message);
+        gst_message_unref(message);
         return GST_BUS_DROP;
     }
 
@@ -676,13 +679,12 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
             }
             if (SUCCEEDED(hr))
                 hr = E_FAIL;
-            // A file in which not a single stream was found is of a type nothing knows,
-            // whatever the element that gave up said.
+            // An unspecific failure says more through what was found: streams that no
+            // decoder takes, or not a single stream at all.
             const auto seen = decode->Streams();
-            if (hr == E_FAIL && seen.video_rendered + seen.audio_rendered + seen.video_missing +
-                                        seen.audio_missing + seen.other_missing ==
-                                    0)
-                hr = VFW_E_UNKNOWN_FILE_TYPE;
+            const int missing = seen.video_missing + seen.audio_missing + seen.other_missing;
+            if (hr == E_FAIL && seen.video_rendered + seen.audio_rendered == 0)
+                hr = missing > 0 ? VFW_E_UNSUPPORTED_STREAM : VFW_E_UNKNOWN_FILE_TYPE;
             ResetPipeline();
             for (const auto& f : Snapshot()) Remove(f);
             events.Clear();

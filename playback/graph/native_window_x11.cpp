@@ -56,14 +56,14 @@ public:
         XReparentWindow(display_, window_, parent, left, top);
         if (visible_)
             XMapRaised(display_, window_);
-        XFlush(display_);
+        XSync(display_, False);
     }
 
     void SetGeometry(int left, int top, int width, int height) override {
         std::lock_guard lock(mutex_);
         XMoveResizeWindow(display_, window_, left, top, static_cast<unsigned>(std::max(width, 1)),
                           static_cast<unsigned>(std::max(height, 1)));
-        XFlush(display_);
+        XSync(display_, False);
     }
 
     void SetVisible(bool visible) override {
@@ -73,7 +73,7 @@ public:
             XMapRaised(display_, window_);
         else
             XUnmapWindow(display_, window_);
-        XFlush(display_);
+        XSync(display_, False);
     }
 
 private:

@@ -72,6 +72,24 @@ bool HasHardwareGl() {
     return hardware;
 }
 
+// The kind of sink this display takes, found out once per process (trying a sink costs a
+// connection to the display, and the display does not change under the player).
+VideoSinkKind DisplayKind() {
+    static std::once_flag once;
+    static VideoSinkKind kind = VideoSinkKind::kNoWindow;
+    std::call_once(once, [] {
+        if (!DisplayAvailable())
+            return;
+        if (OpenableSink("xvimagesink"))
+            kind = VideoSinkKind::kXv;
+        else if (HasHardwareGl() && bmd::gst::MakeElement("glimagesink"))
+            kind = VideoSinkKind::kGl;
+        else
+            kind = VideoSinkKind::kXImage;
+    });
+    return kind;
+}
+
 VideoSink MakeVideoSink() {
     if (const char* forced = std::getenv("BMD_VIDEO_SINK"); forced && *forced) {
         if (bmd::gst::ElementHandle sink = bmd::gst::MakeElement(forced))
@@ -79,15 +97,13 @@ VideoSink MakeVideoSink() {
                                          ? VideoSinkKind::kXImage
                                          : VideoSinkKind::kOther};
     }
-    if (DisplayAvailable()) {
-        if (bmd::gst::ElementHandle sink = OpenableSink("xvimagesink"))
-            return {std::move(sink), VideoSinkKind::kXv};
-        if (HasHardwareGl())
-            if (bmd::gst::ElementHandle sink = bmd::gst::MakeElement("glimagesink"))
-                return {std::move(sink), VideoSinkKind::kGl};
-        if (bmd::gst::ElementHandle sink = bmd::gst::MakeElement("ximagesink"))
-            return {std::move(sink), VideoSinkKind::kXImage};
-    }
+    const VideoSinkKind kind = DisplayKind();
+    const char* factory = kind == VideoSinkKind::kXv       ? "xvimagesink"
+                          : kind == VideoSinkKind::kGl     ? "glimagesink"
+                          : kind == VideoSinkKind::kXImage ? "ximagesink"
+                                                           : "fakesink";
+    if (bmd::gst::ElementHandle sink = bmd::gst::MakeElement(factory))
+        return {std::move(sink), kind};
     return {bmd::gst::MakeElement("fakesink"), VideoSinkKind::kNoWindow};
 }
 
