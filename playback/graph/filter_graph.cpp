@@ -81,6 +81,9 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
     std::atomic<bool> at_eos{false};
     std::atomic<bool> state_request_pending{false};
     std::atomic<bool> buffering{false};
+    // Counts seeks, so that a repaint asked for before a seek does not undo it.
+    std::atomic<uint64_t> seek_generation{0};
+    std::atomic<uint64_t> repaint_generation{0};
 
     mutable std::mutex error_mutex;
     QString last_error;
@@ -143,6 +146,7 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
 
     bool Seek(double seconds, double seek_rate) {
         at_eos = false;
+        ++seek_generation;
         const gint64 t = static_cast<gint64>(seconds * GST_SECOND);
         return gst_element_seek(
             pipeline.get(), seek_rate, GST_FORMAT_TIME,
@@ -891,17 +895,18 @@ void Repaint(CFilterGraph* graph) {
     CFilterGraph::Impl* impl = &graph->Internals();
     if (impl->target == State_Running || impl->CurrentState() < GST_STATE_PAUSED)
         return;
+    impl->repaint_generation = impl->seek_generation.load();
     impl->CallAsync([](CFilterGraph::Impl& d) {
-        if (d.target == State_Running)
+        // A seek since the request has drawn the picture already.
+        if (d.target == State_Running || d.seek_generation != d.repaint_generation)
             return;
-        gint64 p = -1;
-        double rate;
+        double position = 0, rate;
         {
             std::lock_guard lock(d.position_mutex);
             rate = d.rate;
         }
-        if (gst_element_query_position(d.pipeline.get(), GST_FORMAT_TIME, &p) && p >= 0)
-            d.Seek(double(p) / GST_SECOND, rate);
+        if (d.get_CurrentPosition(&position) == S_OK)
+            d.Seek(position, rate);
     });
 }
 
