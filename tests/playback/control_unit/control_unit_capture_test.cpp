@@ -71,7 +71,10 @@ TEST_F(ControlUnitCapture, replacesAnExistingFile) {
 
 TEST_F(ControlUnitCapture, aFileThatCannotBeWrittenIsNamedInTheMessageAndNothingSucceeds) {
     OpenAt("ps_mpeg2_mpa.mpg", 1000);
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }));
+    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }))
+        << "frame " << FrameNumberOf(rig.mainWindow.Grab(), 288) << " position "
+        << rig.Unit().GetPosition() << " "
+        << (rig.mainWindow.Grab().save("/tmp/cu-capture.png"), "see /tmp/cu-capture.png");
     struct Case {
         QString path;
         const char* cause;

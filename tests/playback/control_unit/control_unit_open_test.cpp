@@ -2,6 +2,8 @@
 // pipelines with generated media; DVD and VideoCD opens while their components are absent.
 
 #include <gtest/gtest.h>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "app/settings/settings_store.h"
 #include "playback/control_unit/control_unit.h"
@@ -142,11 +144,65 @@ INSTANTIATE_TEST_SUITE_P(Files, ControlUnitBrokenFile,
                                            BrokenCase{"garbage.mpg", true},
                                            BrokenCase{"no_such_file.mpg", false}));
 
-TEST_F(ControlUnitOpen, aStreamWithoutDecoderIsReportedAndTheRestPlays) {
-    media_fixtures::ScopedHiddenDecoders hidden("audio/x-ac3");
+struct PartialCase {
+    const char* hiddenCaps;
+    int message;
+    uint32_t openEvent;
+};
+
+class ControlUnitPartialRendering : public ::testing::TestWithParam<PartialCase> {
+protected:
+    ControlUnitRig rig;
+};
+
+TEST_P(ControlUnitPartialRendering, aStreamWithoutDecoderIsReportedAndTheRestPlays) {
+    const PartialCase& c = GetParam();
+    media_fixtures::ScopedHiddenDecoders hidden(c.hiddenCaps);
+    ASSERT_FALSE(hidden.Hidden().isEmpty());
+    rig.Unit().viewMode = VIEW_SEPARATE;
     ASSERT_TRUE(rig.OpenAndWait(MediaFile("ps_mpeg2_ac3.mpg"), false));
-    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{731});
-    EXPECT_EQ(rig.Codes().back(), EV_FILE_OPENED);
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{c.message});
+    EXPECT_EQ(rig.Codes().back(), c.openEvent);
+    // The separate window, the one of the view mode, was disabled while the box was up.
+    EXPECT_EQ(rig.separateWindow.enableCalls, (std::vector<bool>{false, true}));
+    rig.Unit().Play();
+    EXPECT_EQ(rig.Codes().back(), EV_PLAYING);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ControlUnitPartialRendering,
+    ::testing::Values(PartialCase{"audio/x-ac3", 731, EV_FILE_OPENED},
+                      PartialCase{"video/mpeg, mpegversion=(int)2, systemstream=(boolean)false",
+                                  730, EV_NO_VIDEO}));
+
+TEST_F(ControlUnitOpen, aHandBuiltGraphOfAnAudioOnlyProgramStreamHasNoVideoFilters) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("audio_only.mpg");
+    ASSERT_EQ(QProcess::execute(
+                  "ffmpeg", {"-hide_banner", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i",
+                             "sine=f=440:r=48000:d=2", "-c:a", "mp2", "-f", "vob", path}),
+              0);
+    ASSERT_TRUE(rig.OpenAndWait(path, true));
+    EXPECT_TRUE(rig.boxes.shown.empty());
+    EXPECT_EQ(rig.Codes().back(), EV_NO_VIDEO);
+    EXPECT_EQ(rig.Unit().viewMode, VIEW_NO_VIDEO);
+    EXPECT_TRUE(rig.Unit().usesOwnSplitter);
+    CFilterGraph* graph = rig.Unit().Graph();
+    EXPECT_EQ(graph->FindFilterByName(kVidSubDecoderFilterName), nullptr);
+    EXPECT_EQ(graph->FindFilterByName(kVideoRendererFilterName), nullptr);  // unconnected
+    EXPECT_NE(graph->FindFilterByName(kAudioDecoderFilterName), nullptr);
+    EXPECT_NE(graph->FindFilterByName(kAudioRendererFilterName), nullptr);
+    rig.Unit().Play();
+    EXPECT_TRUE(rig.WaitForEvent(EV_COMPLETE));
+}
+
+TEST_F(ControlUnitOpen, aTruncatedFilePlaysToWhereItEnds) {
+    for (const bool own : {true, false}) {
+        rig.events.clear();
+        ASSERT_TRUE(rig.OpenAndWait(MediaFile("truncated.mpg"), own)) << own;
+        rig.Unit().Play();
+        EXPECT_TRUE(rig.WaitForEvent(EV_COMPLETE)) << own;
+    }
 }
 
 TEST_F(ControlUnitOpen, aFileWhoseOnlyStreamHasNoDecoderCannotBeRendered) {
