@@ -18,7 +18,7 @@
 namespace bmd::graph_internal {
 
 // How much earlier than the target the demuxer is asked to start.
-inline constexpr GstClockTime kSeekLead = 3 * GST_SECOND / 2;
+inline constexpr GstClockTime kSeekLead = 6 * GST_SECOND / 5;
 
 // True for the demuxers whose timeline needs this.
 bool NeedsTimelineFix(GstElement* element);
