@@ -35,7 +35,7 @@ protected:
 TEST_F(ControlUnitCapture, writesTheFrameOnScreenAsABitmapFile) {
     OpenAt("ps_mpeg2_ac3.mpg", 2000);
     const int shown = 50;  // 2 s at 25 frames per second
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 480) == shown; }));
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == shown; }));
     const QString path = dir.filePath("frame.bmp");
     ASSERT_TRUE(rig.Unit().CaptureFrame(path));
     EXPECT_TRUE(rig.boxes.shown.empty());
@@ -64,17 +64,14 @@ TEST_F(ControlUnitCapture, replacesAnExistingFile) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(10 * 1000 * 1000, 'x'));
     }
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }));
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == 25; }));
     ASSERT_TRUE(rig.Unit().CaptureFrame(path));
     EXPECT_EQ(QFileInfo(path).size(), 14 + 40 + 352 * 3 * 288);
 }
 
 TEST_F(ControlUnitCapture, aFileThatCannotBeWrittenIsNamedInTheMessageAndNothingSucceeds) {
     OpenAt("ps_mpeg2_mpa.mpg", 1000);
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }))
-        << "frame " << FrameNumberOf(rig.mainWindow.Grab(), 288) << " position "
-        << rig.Unit().GetPosition() << " "
-        << (rig.mainWindow.Grab().save("/tmp/cu-capture.png"), "see /tmp/cu-capture.png");
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == 25; }));
     struct Case {
         QString path;
         const char* cause;

@@ -75,9 +75,9 @@ TEST_P(ControlUnitTransport, pausesAndStopsAtTheStartKeepingTheFirstFrame) {
     EXPECT_EQ(rig.Codes().back(), EV_NOT_PLAYING);
     EXPECT_EQ(unit.playerState, PLAYER_STOPPED);
     EXPECT_EQ(unit.GetPosition(), 0);
-    // The picture in the window is the first frame.
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 480) == 0; }))
-        << "frame on screen: " << FrameNumberOf(rig.mainWindow.Grab(), 480);
+    // The picture shown is the first frame.
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(unit) == 0; }))
+        << "frame shown: " << RendererFrame(unit);
     // Play after Stop starts from the beginning again.
     unit.Play();
     EXPECT_EQ(rig.Codes().back(), EV_PLAYING);
@@ -160,8 +160,8 @@ TEST_P(ControlUnitTransport, aPositionChosenWhileStoppedIsWherePlayBegins) {
     unit.Play();
     ASSERT_TRUE(PumpUntil([&] { return unit.IsRunning(); }));
     EXPECT_GE(Seconds(unit), 2.0);
-    const int frame = FrameNumberOf(rig.mainWindow.Grab(), 480);
-    EXPECT_TRUE(frame < 0 || frame >= 50) << "frame " << frame << " on screen";
+    EXPECT_TRUE(PumpUntil([&] { return RendererFrame(unit) >= 50; }))
+        << "frame " << RendererFrame(unit) << " shown";
 }
 
 TEST_P(ControlUnitTransport, positionsAreTruncatedToWholeSeconds) {
@@ -196,11 +196,9 @@ TEST_P(ControlUnitTransport, afterSeekToThePictureIsTheFrameAtTheTarget) {
     for (const int64_t ms : {2000, 520, 3240, 1000}) {
         unit.SeekTo(ms);
         const int expected = int(ms * 25 / 1000);
-        ASSERT_TRUE(PumpUntil([&] {
-            return FrameNumberOf(rig.mainWindow.Grab(), 480) == expected;
-        })) << "target "
-            << ms << " ms: frame " << FrameNumberOf(rig.mainWindow.Grab(), 480) << " on screen, "
-            << expected << " wanted";
+        ASSERT_TRUE(PumpUntil([&] { return RendererFrame(unit) == expected; }))
+            << "target " << ms << " ms: frame " << RendererFrame(unit) << " shown, " << expected
+            << " wanted";
     }
 }
 

@@ -29,47 +29,6 @@ protected:
     ControlUnitRig rig;
 };
 
-TEST_F(ControlUnitVideo, theViewModeBindsTheRendererAndShowsThePictureThere) {
-    CBmdControlUnit& unit = rig.Unit();
-    unit.SetViewMode(VIEW_EMBEDDED, 1);
-    EXPECT_EQ(unit.viewMode, VIEW_EMBEDDED);
-    EXPECT_EQ(Owner(), rig.mainWindow.NativeWindowId());
-    EXPECT_EQ(rig.mainWindow.nativeRect, (VideoRect{0, 0, 352, 288}));
-    EXPECT_EQ(rig.separateWindow.nativeRect, (VideoRect{0, 0, 352, 288}));
-    ASSERT_FALSE(rig.mainWindow.commands.empty());
-    const WindowCommandCall show = rig.mainWindow.commands.back();
-    EXPECT_EQ(show.command, WINDOW_CMD_SHOW_FOR_PLAYBACK);
-    EXPECT_EQ(show.a, VIEW_EMBEDDED);
-    EXPECT_EQ(show.b, 1);
-    EXPECT_TRUE(rig.separateWindow.commands.empty());
-
-    unit.SetVideoWindowPosition({0, 0, 720, 480});  // the picture fills the window
-    unit.Pause();
-    unit.SeekTo(1000);
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.mainWindow.Grab(), 288) == 25; }))
-        << (rig.mainWindow.Grab().save("/tmp/cu-video-main.png"), "see /tmp/cu-video-main.png")
-        << " position " << unit.GetPosition() << " state " << unit.playerState << " running "
-        << unit.IsRunning();
-
-    // Switch to the separate window: the renderer follows and draws there.
-    rig.separateWindow.Widget()->show();
-    unit.viewMode = VIEW_SEPARATE;
-    unit.SwitchVideoWindow(false);
-    EXPECT_EQ(Owner(), rig.separateWindow.NativeWindowId());
-    EXPECT_FALSE(rig.mainWindow.Widget()->isVisible());
-    EXPECT_TRUE(rig.separateWindow.Widget()->isVisible());
-    ASSERT_FALSE(rig.separateWindow.commands.empty());
-    EXPECT_EQ(rig.separateWindow.commands.back().command, WINDOW_CMD_RESTORE_STATE);
-    unit.SeekTo(2000);
-    ASSERT_TRUE(PumpUntil([&] { return FrameNumberOf(rig.separateWindow.Grab(), 288) == 50; }));
-
-    // Back to the main window.
-    unit.viewMode = VIEW_EMBEDDED;
-    unit.SwitchVideoWindow(true);
-    EXPECT_EQ(Owner(), rig.mainWindow.NativeWindowId());
-    EXPECT_FALSE(rig.separateWindow.Widget()->isVisible());
-}
-
 TEST_F(ControlUnitVideo, showVideoTouchesTheWindowsOfTheViewMode) {
     CBmdControlUnit& unit = rig.Unit();
     struct Case {

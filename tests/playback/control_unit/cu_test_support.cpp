@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include "playback/control_unit/player_events.h"
+#include "playback/graph/filter_graph.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_environment.h"
 
@@ -176,6 +177,18 @@ void ControlUnitRig::Bind() {
     QWidget* window = mainWindow.Widget();
     unit->SetVideoWindowPosition({0, 0, window->width(), window->height()});
     unit->ShowVideo(true);
+}
+
+int RendererFrame(CBmdControlUnit& unit) {
+    CBasicVideo* video = unit.Graph() ? unit.Graph()->BasicVideo() : nullptr;
+    int32_t size = 0;
+    if (!video || FAILED(video->GetCurrentImage(&size, nullptr)) || size <= 0)
+        return -1;
+    QByteArray dib(size, '\0');
+    if (FAILED(video->GetCurrentImage(&size, reinterpret_cast<uint8_t*>(dib.data()))))
+        return -1;
+    return media_fixtures::FrameNumberInDib(reinterpret_cast<const uint8_t*>(dib.constData()),
+                                            size_t(size));
 }
 
 namespace {

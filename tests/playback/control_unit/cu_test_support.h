@@ -107,6 +107,10 @@ private:
     static void Callback(uint32_t code, intptr_t param, void* context);
 };
 
+// The frame number of the picture the renderer shows now (its current image), -1 when
+// it has none. Unlike a grab of the window, other windows on the display cannot hide it.
+int RendererFrame(CBmdControlUnit& unit);
+
 // The frame number a test picture carries in its band of 16 blocks along the top
 // (bit k = block k from the left, white = 1, 32 rows high at the native size); -1 when
 // the band cannot be read. `picture` may be scaled from a native height.
