@@ -647,7 +647,8 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
 
     HRESULT RenderUri(const QString& file) {
         QString uri;
-        const QUrl url(file);
+        const bool is_url = file.contains(QLatin1String("://")) &&
+                            !file.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
         if (file.contains(QLatin1String("://"))) {
             uri = file;
         } else {
@@ -687,8 +688,11 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
             // decoder takes, or not a single stream at all.
             const auto seen = decode->Streams();
             const int missing = seen.video_missing + seen.audio_missing + seen.other_missing;
+            // Nothing at all from a network address is a source that could not be reached.
             if (hr == E_FAIL && seen.video_rendered + seen.audio_rendered == 0)
-                hr = missing > 0 ? VFW_E_UNSUPPORTED_STREAM : VFW_E_UNKNOWN_FILE_TYPE;
+                hr = missing > 0 ? VFW_E_UNSUPPORTED_STREAM
+                     : is_url    ? VFW_E_CANNOT_LOAD_SOURCE_FILTER
+                                 : VFW_E_UNKNOWN_FILE_TYPE;
             ResetPipeline();
             for (const auto& f : Snapshot()) Remove(f);
             events.Clear();

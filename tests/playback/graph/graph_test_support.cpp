@@ -9,6 +9,22 @@
 
 namespace graph_test {
 
+namespace {
+
+// Under GStreamer's leaks tracer (GST_TRACERS=leaks) the media framework is shut down at
+// the end of the run, which is when the tracer reports the objects still alive.
+class ShutDownGStreamerAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (qEnvironmentVariable("GST_TRACERS").contains(QLatin1String("leaks")))
+            gst_deinit();
+    }
+};
+[[maybe_unused]] const auto* const kShutDown =
+    ::testing::AddGlobalTestEnvironment(new ShutDownGStreamerAtEnd);
+
+}  // namespace
+
 std::unique_ptr<CFilterGraph> Rendered(const QString& file, HRESULT* result) {
     std::unique_ptr<CFilterGraph> graph = CFilterGraph::Create();
     EXPECT_TRUE(graph);

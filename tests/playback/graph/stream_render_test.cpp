@@ -1,0 +1,126 @@
+// Generic rendering of media addressed by URL: file:// and http:// streams from a small
+// HTTP server in the test process.
+
+#include "playback/graph/filter_graph.h"
+#include "tests/playback/graph/graph_test_support.h"
+#include "tests/support/media_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+// Serves one file over HTTP/1.1, with byte ranges, from a thread of its own.
+class FileServer {
+public:
+    explicit FileServer(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        data_ = file.readAll();
+        thread_.start();
+        server_ = new QTcpServer;
+        server_->moveToThread(&thread_);
+        QMetaObject::invokeMethod(
+            server_,
+            [this] {
+                server_->listen(QHostAddress::LocalHost, 0);
+                port_ = server_->serverPort();
+                QObject::connect(server_, &QTcpServer::newConnection, server_, [this] {
+                    while (QTcpSocket* socket = server_->nextPendingConnection()) Serve(socket);
+                });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~FileServer() {
+        QMetaObject::invokeMethod(
+            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    QString Url(const char* name) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(QLatin1String(name));
+    }
+
+private:
+    void Serve(QTcpSocket* socket) {
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            qsizetype from = 0;
+            const auto range = QRegularExpression(QStringLiteral("Range: bytes=(\\d+)-"),
+                                                  QRegularExpression::CaseInsensitiveOption)
+                                   .match(QString::fromLatin1(*request));
+            if (range.hasMatch())
+                from = std::min<qsizetype>(range.captured(1).toLongLong(), data_.size());
+            QByteArray head =
+                range.hasMatch() ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
+            head += "Content-Type: video/mpeg\r\nAccept-Ranges: bytes\r\nConnection: close\r\n";
+            head += "Content-Length: " + QByteArray::number(data_.size() - from) + "\r\n";
+            if (range.hasMatch())
+                head += "Content-Range: bytes " + QByteArray::number(from) + "-" +
+                        QByteArray::number(data_.size() - 1) + "/" +
+                        QByteArray::number(data_.size()) + "\r\n";
+            socket->write(head + "\r\n");
+            socket->write(data_.mid(from));
+            socket->disconnectFromHost();
+            request->clear();
+        });
+    }
+
+    QByteArray data_;
+    QThread thread_;
+    QTcpServer* server_ = nullptr;
+    quint16 port_ = 0;
+};
+
+TEST(StreamRender, aFileUrlRendersLikeItsPath) {
+    const QString url = QUrl::fromLocalFile(media_fixtures::MpegPsMpeg2Mpa()).toString();
+    auto graph = graph_test::Rendered(url);
+    ASSERT_TRUE(graph);
+    EXPECT_TRUE(graph->BasicVideo());
+    EXPECT_TRUE(graph->BasicAudio());
+    ASSERT_TRUE(graph_test::PauseAt(*graph, 1.0));
+    EXPECT_EQ(graph_test::ShownFrame(*graph), 25);
+}
+
+TEST(StreamRender, anHttpStreamPlaysToItsEnd) {
+    FileServer server(media_fixtures::MpegPsMpeg2Mpa());
+    auto graph = graph_test::Rendered(server.Url("clip.mpg"));
+    ASSERT_TRUE(graph);
+    ASSERT_TRUE(graph->BasicVideo());
+    EXPECT_TRUE(graph->BasicAudio());
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(graph->BasicVideo()->GetVideoSize(&w, &h), S_OK);
+    EXPECT_EQ(w, 352);
+    EXPECT_EQ(h, 288);
+    ASSERT_EQ(graph->MediaControl()->Run(), S_OK);
+    EXPECT_TRUE(graph_test::WaitForEvent(*graph, EC_COMPLETE));
+}
+
+TEST(StreamRender, anAddressNobodyAnswersFails) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    HRESULT hr = S_OK;
+    auto graph =
+        graph_test::Rendered(QStringLiteral("http://127.0.0.1:%1/clip.mpg").arg(port), &hr);
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(hr, VFW_E_CANNOT_LOAD_SOURCE_FILTER) << AMGetErrorText(hr).toStdString();
+    EXPECT_TRUE(graph->EnumFilters().empty());
+}
+
+}  // namespace
