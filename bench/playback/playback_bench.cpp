@@ -107,9 +107,11 @@ void CpuPerPlaybackSecond(benchmark::State& state) {
 
 // ---- Open to first frame
 
-double FirstFrameSeconds(const QString& program, const QStringList& args) {
-    const QStringList env = {QStringLiteral("GST_DEBUG=ximagesink:6,xvimagesink:6"),
-                             QStringLiteral("GST_DEBUG_NO_COLOR=1")};
+double FirstFrameSeconds(const QString& program, const QStringList& args,
+                         const QStringList& extraEnv = {}) {
+    const QStringList env = QStringList{QStringLiteral("GST_DEBUG=ximagesink:6,xvimagesink:6"),
+                                        QStringLiteral("GST_DEBUG_NO_COLOR=1")} +
+                            extraEnv;
     const ChildResult r = RunPinnedChild(program, args, env, PinnedCore(), 60, "image_put");
     QFile::remove(r.stderrPath);
     return r.ok ? frame_probe::LogLineSeconds(r.markerLine) : NAN;
@@ -123,16 +125,22 @@ void OpenToFirstFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        std::vector<double> bare, generic, handBuilt;
+        std::vector<double> bare, generic, handBuilt, sinkNamed;
         for (int round = 0; round < kRounds; ++round) {
             bare.push_back(FirstFrameSeconds(gstPlay, GstPlayArgs(file)));
             generic.push_back(FirstFrameSeconds(SelfPath(), {"--child=first-frame", file, "0"}));
             handBuilt.push_back(FirstFrameSeconds(SelfPath(), {"--child=first-frame", file, "1"}));
+            // The same with the sink named, as gst-play-1.0 is given it: without the
+            // renderer's look at what the display offers.
+            sinkNamed.push_back(FirstFrameSeconds(SelfPath(), {"--child=first-frame", file, "0"},
+                                                  {QStringLiteral("BMD_VIDEO_SINK=ximagesink")}));
         }
         Report(state, "first_frame_ms_gst_play", Median(bare) * 1000);
         Report(state, "first_frame_ms_ours_generic", Median(generic) * 1000);
         Report(state, "first_frame_ms_ours_handbuilt", Median(handBuilt) * 1000);
+        Report(state, "first_frame_ms_ours_generic_sink_named", Median(sinkNamed) * 1000);
         Report(state, "first_frame_ratio_generic", Median(generic) / Median(bare));
+        Report(state, "first_frame_ratio_generic_sink_named", Median(sinkNamed) / Median(bare));
         Report(state, "first_frame_ratio_handbuilt", Median(handBuilt) / Median(bare));
     }
 }
