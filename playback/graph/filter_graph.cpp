@@ -466,7 +466,9 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
         }
     }
 
-    HRESULT Add(const std::shared_ptr<CGraphFilter>& filter, const QString& name, bool) {
+    // The filter list's lock is never held while the pipeline changes: adding or removing
+    // an element can post messages at once, and the bus handler reads the list.
+    HRESULT Add(const std::shared_ptr<CGraphFilter>& filter, const QString& name) {
         if (!filter || !filter->Element())
             return E_POINTER;
         if (filter->graph_)
@@ -477,8 +479,11 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
             const std::string element_name = "filter" + std::to_string(++element_counter);
             if (!GST_OBJECT_PARENT(filter->Element()))
                 gst_element_set_name(filter->Element(), element_name.c_str());
-            if (!gst_bin_add(GST_BIN(pipeline.get()), filter->Element()))
-                return E_FAIL;
+        }
+        if (!gst_bin_add(GST_BIN(pipeline.get()), filter->Element()))
+            return E_FAIL;
+        {
+            std::lock_guard lock(filters_mutex);
             filter->graph_ = self;
             filters.push_back(filter);
         }
@@ -494,13 +499,13 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
         for (const CGraphPin& pin : filter->EnumPins())
             if (pin.IsConnected())
                 Unlink(pin);
-        gst_element_set_state(filter->Element(), GST_STATE_NULL);
         {
             std::lock_guard lock(filters_mutex);
-            gst_bin_remove(GST_BIN(pipeline.get()), filter->Element());
             std::erase(filters, filter);
             filter->graph_ = nullptr;
         }
+        gst_element_set_state(filter->Element(), GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(pipeline.get()), filter->Element());
         filter->OnGraphChanged(nullptr);
         return S_OK;
     }
@@ -574,7 +579,7 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
         if (!element)
             return VFW_E_CANNOT_CONNECT;
         auto converter = std::make_shared<CElementFilter>(QString::fromLatin1(name), element);
-        HRESULT hr = Add(converter, {}, false);
+        HRESULT hr = Add(converter, {});
         if (FAILED(hr))
             return hr;
         hr = Link(output, converter->FindPin(QStringLiteral("sink")));
@@ -632,7 +637,7 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
             next = bmd::graph_internal::MakeDecodeRenderFilter({});
         if (!next)
             return VFW_E_CANNOT_RENDER;
-        HRESULT hr = Add(next, {}, false);
+        HRESULT hr = Add(next, {});
         if (FAILED(hr))
             return hr;
         for (const CGraphPin& input : next->EnumPins()) {
@@ -660,7 +665,7 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
         auto source = bmd::graph_internal::MakeDecodeRenderFilter(uri);
         if (!source)
             return VFW_E_CANNOT_LOAD_SOURCE_FILTER;
-        HRESULT hr = Add(source, file, false);
+        HRESULT hr = Add(source, file);
         if (FAILED(hr))
             return hr;
         auto* decode = dynamic_cast<bmd::graph_internal::CDecodeRenderFilter*>(source.get());
@@ -748,17 +753,15 @@ CFilterGraph::~CFilterGraph() {
         impl_->guard->impl = nullptr;
     }
     gst_element_set_state(impl_->pipeline.get(), GST_STATE_NULL);
-    for (const auto& f : impl_->Snapshot()) {
-        {
-            std::lock_guard lock(impl_->filters_mutex);
-            gst_bin_remove(GST_BIN(impl_->pipeline.get()), f->Element());
-            f->graph_ = nullptr;
-        }
-        f->OnGraphChanged(nullptr);
-    }
+    std::vector<std::shared_ptr<CGraphFilter>> filters;
     {
         std::lock_guard lock(impl_->filters_mutex);
-        impl_->filters.clear();
+        filters.swap(impl_->filters);
+    }
+    for (const auto& f : filters) {
+        f->graph_ = nullptr;
+        gst_bin_remove(GST_BIN(impl_->pipeline.get()), f->Element());
+        f->OnGraphChanged(nullptr);
     }
     if (impl_->bus)
         gst_bus_set_sync_handler(impl_->bus.get(), nullptr, nullptr, nullptr);
@@ -767,7 +770,7 @@ CFilterGraph::~CFilterGraph() {
 HRESULT CFilterGraph::AddFilter(const std::shared_ptr<CGraphFilter>& filter, const QString& name) {
     if (HRESULT hr = impl_->EnsureEditable(); FAILED(hr))
         return hr;
-    return impl_->Add(filter, name, false);
+    return impl_->Add(filter, name);
 }
 
 HRESULT CFilterGraph::RemoveFilter(const std::shared_ptr<CGraphFilter>& filter) {
@@ -915,7 +918,7 @@ void Repaint(CFilterGraph* graph) {
 }
 
 HRESULT AddFilterLive(CFilterGraph* graph, const std::shared_ptr<CGraphFilter>& filter) {
-    return graph ? graph->Internals().Add(filter, {}, true) : E_POINTER;
+    return graph ? graph->Internals().Add(filter, {}) : E_POINTER;
 }
 
 HRESULT ConnectLive(CFilterGraph* graph, const CGraphPin& output, const CGraphPin& input) {
