@@ -3,6 +3,7 @@
 
 #include "playback/graph/bin_helpers.h"
 #include "playback/graph/builtin_filters.h"
+#include "playback/graph/element_choice.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_filter.h"
 
@@ -30,6 +31,15 @@ public:
         bmd::gst::PadHandle sink = StaticPad(me->convert_.get(), "sink");
         if (!gst_pad_is_linked(sink.get()))
             gst_pad_link(pad, sink.get());
+    }
+
+protected:
+    // A stream of a kind no installed decoder takes is refused when it is connected.
+    HRESULT OnPinConnected(const CGraphPin& own, const CGraphPin& peer) override {
+        if (own.Direction() != PinDirection::kInput)
+            return S_OK;
+        bmd::gst::CapsHandle caps = peer.QueryCaps();
+        return CanDecode(caps.get()) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
 private:

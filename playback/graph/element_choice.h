@@ -11,4 +11,7 @@ namespace bmd::graph_internal {
 // GST_RANK_NONE).
 bmd::gst::ElementHandle MakeBestElement(GstElementFactoryListType type, const char* caps);
 
+// True when an installed decoder takes `caps`, as it is or once parsed.
+bool CanDecode(const GstCaps* caps);
+
 }  // namespace bmd::graph_internal

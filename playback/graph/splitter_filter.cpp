@@ -60,11 +60,14 @@ protected:
             return VFW_E_TYPE_NOT_ACCEPTED;
         std::lock_guard lock(mutex_);
         if (streams->video_id >= 0)
-            AddOutput("Video", DemuxPadName("video", streams->video_id));
+            AddOutput("Video", DemuxPadName("video", streams->video_id),
+                      "video/mpeg, mpegversion=(int){1,2}, systemstream=(boolean)false");
         if (streams->subpicture_id >= 0)
-            AddOutput("SubPicture", DemuxPadName("subpicture", streams->subpicture_id));
+            AddOutput("SubPicture", DemuxPadName("subpicture", streams->subpicture_id),
+                      "subpicture/x-dvd");
         if (streams->audio_id >= 0)
-            AddOutput("Audio", DemuxPadName("audio", streams->audio_id));
+            AddOutput("Audio", DemuxPadName("audio", streams->audio_id),
+                      AudioCaps(streams->audio_kind));
         return S_OK;
     }
 
@@ -74,32 +77,50 @@ protected:
         std::lock_guard lock(mutex_);
         for (const Output& out : outputs_) {
             gst_element_remove_pad(Element(), out.pad.get());
-            gst_element_set_state(out.queue.get(), GST_STATE_NULL);
-            gst_bin_remove(GST_BIN(Element()), out.queue.get());
+            for (GstElement* e : {out.queue.get(), out.kind.get()}) {
+                gst_element_set_state(e, GST_STATE_NULL);
+                gst_bin_remove(GST_BIN(Element()), e);
+            }
         }
         outputs_.clear();
     }
 
 private:
+    static const char* AudioCaps(AudioKind kind) {
+        switch (kind) {
+            case AudioKind::kAc3:
+                return "audio/x-private1-ac3";
+            case AudioKind::kLpcm:
+                return "audio/x-private1-lpcm";
+            default:
+                return "audio/mpeg, mpegversion=(int)1";
+        }
+    }
+
     // Each output is fed through a queue of its own, so that one stream waiting for its
-    // time on screen never holds up the others.
+    // time on screen never holds up the others, and says what kind of stream it carries,
+    // so that what is connected to it can tell whether it takes it.
     struct Output {
         bmd::gst::PadHandle pad;
         bmd::gst::ElementHandle queue;
+        bmd::gst::ElementHandle kind;
         std::string demux_pad;
     };
 
-    void AddOutput(const char* name, std::string demux_pad) {
+    void AddOutput(const char* name, std::string demux_pad, const char* caps) {
         bmd::gst::ElementHandle queue = bmd::gst::MakeElement("queue");
-        if (!queue)
+        bmd::gst::ElementHandle kind = bmd::gst::MakeElement("capsfilter");
+        if (!queue || !kind)
             return;
         g_object_set(queue.get(), "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
                      guint64(2 * GST_SECOND), nullptr);
-        if (!AddAndLink(Element(), {queue.get()}))
+        bmd::gst::CapsHandle kind_caps = bmd::gst::CapsHandle::Adopt(gst_caps_from_string(caps));
+        g_object_set(kind.get(), "caps", kind_caps.get(), nullptr);
+        if (!AddAndLink(Element(), {queue.get(), kind.get()}))
             return;
-        if (GstPad* pad = AddGhostPad(Element(), name, StaticPad(queue.get(), "src").get()))
-            outputs_.push_back(
-                {bmd::gst::PadHandle::Retain(pad), std::move(queue), std::move(demux_pad)});
+        if (GstPad* pad = AddGhostPad(Element(), name, StaticPad(kind.get(), "src").get()))
+            outputs_.push_back({bmd::gst::PadHandle::Retain(pad), std::move(queue), std::move(kind),
+                                std::move(demux_pad)});
     }
 
     // The demuxer found a stream: the output that waits for it now carries it.

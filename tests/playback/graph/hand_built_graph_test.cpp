@@ -128,6 +128,40 @@ TEST(HandBuiltGraph, theSplitterRefusesWhatIsNotAProgramStream) {
     }
 }
 
+TEST(HandBuiltGraph, aStreamWithoutADecoderIsRefusedWhenConnected) {
+    {
+        // No AC-3 decoder: the audio decoder does not take the splitter's audio.
+        media_fixtures::ScopedHiddenDecoders hidden("audio/x-ac3");
+        auto graph = CFilterGraph::Create();
+        auto source = Add(*graph, kFileSourceFilterName);
+        auto splitter = Add(*graph, kSplitterFilterName);
+        auto decoder = Add(*graph, kAudioDecoderFilterName);
+        dynamic_cast<CFileSourceFilter*>(source.get())->Load(media_fixtures::MpegPsMpeg2Ac3());
+        ASSERT_EQ(graph->Connect(Pin(source, "Output"), Pin(splitter, "Input")), S_OK);
+        EXPECT_EQ(graph->Connect(Pin(splitter, "Audio"), Pin(decoder, "Input")),
+                  VFW_E_TYPE_NOT_ACCEPTED);
+        EXPECT_FALSE(Pin(decoder, "Input").IsConnected());
+        // The layer II stream of another file it still takes.
+        auto graph2 = CFilterGraph::Create();
+        auto source2 = Add(*graph2, kFileSourceFilterName);
+        auto splitter2 = Add(*graph2, kSplitterFilterName);
+        auto decoder2 = Add(*graph2, kAudioDecoderFilterName);
+        dynamic_cast<CFileSourceFilter*>(source2.get())->Load(media_fixtures::MpegPsMpeg2Mpa());
+        ASSERT_EQ(graph2->Connect(Pin(source2, "Output"), Pin(splitter2, "Input")), S_OK);
+        EXPECT_EQ(graph2->Connect(Pin(splitter2, "Audio"), Pin(decoder2, "Input")), S_OK);
+    }
+    {
+        // No MPEG-2 video decoder: there is no VidSub decoder to add.
+        media_fixtures::ScopedHiddenDecoders hidden(
+            "video/mpeg, mpegversion=(int)2, systemstream=(boolean)false");
+        auto graph = CFilterGraph::Create();
+        std::shared_ptr<CGraphFilter> vidsub;
+        EXPECT_EQ(
+            graph->AddRegisteredFilter(QString::fromLatin1(kVidSubDecoderFilterName), &vidsub),
+            VFW_E_NOT_FOUND);
+    }
+}
+
 TEST(HandBuiltGraph, aFilterThatIsNotRegisteredCannotBeAdded) {
     auto graph = CFilterGraph::Create();
     std::shared_ptr<CGraphFilter> filter;
