@@ -12,18 +12,43 @@ namespace bmd::graph_internal {
 
 namespace {
 
-bool DisplayAvailable() {
+struct DisplayFacts {
+    bool available = false;
+    bool xvideo = false;  // the server offers the X video extension
+};
+
+DisplayFacts LookAtDisplay() {
+    DisplayFacts facts;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return false;
+        return facts;
+    facts.available = true;
+    int opcode, event, error;
+    facts.xvideo = XQueryExtension(display, "XVideo", &opcode, &event, &error);
     XCloseDisplay(display);
-    return true;
+    return facts;
+}
+
+// Hardware OpenGL on X needs direct rendering through the server (DRI2 or DRI3) or the
+// NVIDIA driver's own GLX (its NV-GLX extension). Without either, OpenGL can only render in
+// software, and making a context to find that out would cost tens of milliseconds at the first
+// open.
+bool MayHaveHardwareGl(Display* display) {
+    int opcode, event, error;
+    if (XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+        XQueryExtension(display, "DRI2", &opcode, &event, &error))
+        return true;
+    return XQueryExtension(display, "NV-GLX", &opcode, &event, &error);
 }
 
 bool CheckHardwareGl() {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
+    if (!MayHaveHardwareGl(display)) {
+        XCloseDisplay(display);
+        return false;
+    }
     bool hardware = false;
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
     if (XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes)) {
@@ -78,9 +103,11 @@ VideoSinkKind DisplayKind() {
     static std::once_flag once;
     static VideoSinkKind kind = VideoSinkKind::kNoWindow;
     std::call_once(once, [] {
-        if (!DisplayAvailable())
+        const DisplayFacts facts = LookAtDisplay();
+        if (!facts.available)
             return;
-        if (OpenableSink("xvimagesink"))
+        // Only a server with the extension can have an adaptor the sink takes.
+        if (facts.xvideo && OpenableSink("xvimagesink"))
             kind = VideoSinkKind::kXv;
         else if (HasHardwareGl() && bmd::gst::MakeElement("glimagesink"))
             kind = VideoSinkKind::kGl;
