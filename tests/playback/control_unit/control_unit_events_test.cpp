@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 #include "playback/control_unit/control_unit.h"
@@ -139,6 +140,71 @@ TEST_F(ControlUnitEvents, eventsWithATextAndACodeCarryTheirParameter) {
     Post(EC_DVD_STILL_OFF, 0);
     ASSERT_TRUE(rig.WaitForEvent(EV_DVD_STILL_OFF));
     EXPECT_FALSE(rig.Unit().stillWithButtons);
+}
+
+struct DomainCase {
+    intptr_t domain;
+    const char* text;
+    bool pendingAfter;  // the three language flags, each cleared before
+};
+
+TEST_F(ControlUnitEvents, aDomainChangeEndsAScanAndReportsTheDomain) {
+    rig.relay->SetHoldMilliseconds(10);
+    PlayAndWaitRunning();
+    CBmdControlUnit& unit = rig.Unit();
+    for (const DomainCase& c :
+         {DomainCase{1, "EC_DVD_DOMAIN_CHANGE: DVD_DOMAIN_FirstPlay", false},
+          DomainCase{2, "EC_DVD_DOMAIN_CHANGE: DVD_DOMAIN_VideoManagerMenu", false},
+          DomainCase{3, "EC_DVD_DOMAIN_CHANGE: DVD_DOMAIN_VideoTitleSetMenu", false},
+          DomainCase{4, "EC_DVD_DOMAIN_CHANGE: DVD_DOMAIN_Title", false},
+          DomainCase{5, "EC_DVD_DOMAIN_CHANGE: DVD_DOMAIN_Stop", true},
+          DomainCase{7, "EC_DVD_DOMAIN_CHANGE: Unknown Domain", false}}) {
+        unit.FastForward();
+        ASSERT_TRUE(unit.scanning);
+        unit.audioLanguagePending = unit.subtitlePending = unit.menuLanguagePending = false;
+        rig.events.clear();
+        Post(EC_DVD_DOMAIN_CHANGE, c.domain);
+        ASSERT_TRUE(WaitForText(QString::fromLatin1(c.text))) << c.domain;
+        ASSERT_TRUE(rig.WaitForEvent(EV_DVD_DOMAIN)) << c.domain;
+        PumpFor(30);
+        EXPECT_FALSE(unit.scanning);
+        std::vector<uint32_t> expected = {EV_SCAN_STATE, EV_DVD_DOMAIN};
+        if (c.domain == 4)
+            expected.push_back(EV_DVD_SUBPICTURE);
+        // The held domain code is posted, so it arrives after the sent ones.
+        std::vector<uint32_t> codes = rig.Codes();
+        std::sort(codes.begin(), codes.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(codes, expected) << c.domain;
+        EXPECT_EQ(unit.audioLanguagePending, c.pendingAfter) << c.domain;
+        EXPECT_EQ(unit.subtitlePending, c.pendingAfter);
+        EXPECT_EQ(unit.menuLanguagePending, c.pendingAfter);
+        unit.FastForward();  // back to normal speed for the next round
+    }
+}
+
+TEST_F(ControlUnitEvents, theNavigatorTimeIsPassedOnUnlessItIsFlaggedTwo) {
+    PlayAndWaitRunning();
+    Post(EC_DVD_CURRENT_TIME, 0x00010000, 2);
+    Post(EC_DVD_CURRENT_TIME, 0x00020000, 0);
+    ASSERT_TRUE(rig.WaitForEvent(EV_DVD_TIME));
+    PumpFor(50);
+    EXPECT_EQ(rig.Count(EV_DVD_TIME), 1u);
+    EXPECT_EQ(rig.events.back().param, 0x00020000);
+    EXPECT_TRUE(Texts().empty());  // the time has no status text
+}
+
+TEST_F(ControlUnitEvents, aTitleChangeEndsAScanAndReportsTheTitle) {
+    rig.relay->SetHoldMilliseconds(10);
+    PlayAndWaitRunning();
+    rig.Unit().FastForward();
+    rig.events.clear();
+    Post(EC_DVD_TITLE_CHANGE, 3);
+    ASSERT_TRUE(rig.WaitForEvent(EV_DVD_TITLE));
+    EXPECT_EQ(Texts(), std::vector<QString>{QString("EC_DVD_TITLE_CHANGE- 3")});
+    EXPECT_EQ(rig.Codes(), (std::vector<uint32_t>{EV_SCAN_STATE, EV_DVD_TITLE}));
+    EXPECT_EQ(rig.events.back().param, 3);
+    EXPECT_FALSE(rig.Unit().scanning);
 }
 
 TEST_F(ControlUnitEvents, releaseGraphEndsTheThreadWhileItIsBlockedInASentNotification) {
