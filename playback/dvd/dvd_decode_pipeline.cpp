@@ -33,6 +33,15 @@ struct AudioDecoderChoice {
 
 AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
     AudioDecoderChoice choice;
+    const gchar* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+    // MPEG audio from the demultiplexer does not say its layer; the parser finds it,
+    // and a decoder of every layer follows.
+    if (g_str_equal(name, "audio/mpeg")) {
+        choice.decoder = Make("mpg123audiodec");
+        if (!choice.decoder) choice.decoder = Make("avdec_mp2float");
+        if (choice.decoder) choice.parser = Make("mpegaudioparse");
+        return choice;
+    }
     GList* all = gst_element_factory_list_get_elements(
         static_cast<GstElementFactoryListType>(GST_ELEMENT_FACTORY_TYPE_DECODER |
                                                GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO),
@@ -42,8 +51,6 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
     if (fitting) choice.decoder = gst_element_factory_create(GST_ELEMENT_FACTORY(fitting->data), nullptr);
     gst_plugin_feature_list_free(fitting);
     gst_plugin_feature_list_free(all);
-    const gchar* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
-    if (choice.decoder && g_str_equal(name, "audio/mpeg")) choice.parser = Make("mpegaudioparse");
     return choice;
 }
 
@@ -139,11 +146,7 @@ void CDvdDecodePipeline::AddStream(GstPad* pad) {
     }
     const int audioId = HexStreamId(name, "audio_");
     if (audioId >= 0) {
-        int physical = -1;
-        if (audioId >= 0x80 && audioId <= 0x8F) physical = audioId & 0x07;  // AC-3, DTS
-        else if (audioId >= 0xA0 && audioId <= 0xA7) physical = audioId - 0xA0;  // LPCM
-        else if (audioId >= 0xC0 && audioId <= 0xC7) physical = audioId - 0xC0;  // MPEG
-        if (physical < 0 || !AddAudioBranch(pad, physical)) Discard(pad);
+        if (!AddAudioBranch(pad, audioId)) Discard(pad);
         return;
     }
     const int subId = HexStreamId(name, "subpicture_");
@@ -154,10 +157,10 @@ void CDvdDecodePipeline::AddStream(GstPad* pad) {
     Discard(pad);
 }
 
-bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int physical) {
+bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
     {
         std::lock_guard lock(mutex_);
-        if (audioPads_.count(physical)) return false;
+        if (audioPads_.count(streamId)) return false;
     }
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (!caps) caps = gst_pad_query_caps(pad, nullptr);
@@ -196,8 +199,8 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int physical) {
     gst_object_unref(queueSink);
     {
         std::lock_guard lock(mutex_);
-        audioPads_[physical] = selectorPad;
-        audioQueues_[physical] = queue;
+        audioPads_[streamId] = selectorPad;
+        audioQueues_[streamId] = queue;
         if (!ok) failed_ |= 2;
     }
     gst_object_unref(selectorPad);  // the selector keeps its pad
@@ -255,14 +258,34 @@ void CDvdDecodePipeline::Flush() {
     gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
 }
 
+void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& audio,
+                                        const std::vector<int>& subpictures) {
+    GstStructure* s = gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
+                                        "dvd-lang-codes", nullptr);
+    char name[32];
+    for (std::size_t i = 0; i < audio.size() && i < 8; ++i) {
+        std::snprintf(name, sizeof name, "audio-%zu-format", i);
+        gst_structure_set(s, name, G_TYPE_INT, audio[i].first, nullptr);
+        std::snprintf(name, sizeof name, "audio-%zu-stream", i);
+        gst_structure_set(s, name, G_TYPE_INT, audio[i].second, nullptr);
+    }
+    for (std::size_t i = 0; i < subpictures.size() && i < 32; ++i) {
+        std::snprintf(name, sizeof name, "subpicture-%zu-format", i);
+        gst_structure_set(s, name, G_TYPE_INT, 0, nullptr);
+        std::snprintf(name, sizeof name, "subpicture-%zu-stream", i);
+        gst_structure_set(s, name, G_TYPE_INT, subpictures[i], nullptr);
+    }
+    gst_element_send_event(source_, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, s));
+}
+
 void CDvdDecodePipeline::StillFrame(bool on) {
     gst_element_send_event(source_, gst_video_event_new_still_frame(on ? TRUE : FALSE));
 }
 
-void CDvdDecodePipeline::SelectAudio(int physical) {
+void CDvdDecodePipeline::SelectAudio(int streamId) {
     {
         std::lock_guard lock(mutex_);
-        audio_ = physical;
+        audio_ = streamId;
     }
     ApplyAudioSelection();
 }

@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "playback/dvd/gst_handle.h"
 
@@ -47,8 +49,13 @@ public:
     // Shows the last picture and holds it (still on), or lets pictures flow (off).
     void StillFrame(bool on);
 
-    // Physical stream numbers (0..7 audio, 0..31 subpicture); -1 none.
-    void SelectAudio(int physical);
+    // Tells the demultiplexer which streams the coming data holds, so it makes their
+    // branches now: audio as (coding mode, physical number) pairs (coding modes as the
+    // disc's attributes give them), subpictures as physical numbers.
+    void DeclareStreams(const std::vector<std::pair<int, int>>& audio, const std::vector<int>& subpictures);
+    // Audio by MPEG stream id (0x80.. AC-3, 0x88.. DTS, 0xA0.. LPCM, 0xC0.. MPEG),
+    // subpicture by physical stream number (0..31); -1 none.
+    void SelectAudio(int streamId);
     void SelectSubpicture(int physical, bool forcedOnly);
     int SelectedAudio() const;
     void SetClut(const std::uint32_t clut[16]);
@@ -63,7 +70,7 @@ public:
 private:
     static void OnPadAdded(GstElement* demux, GstPad* pad, gpointer self);
     void AddStream(GstPad* pad);
-    bool AddAudioBranch(GstPad* pad, int physical);
+    bool AddAudioBranch(GstPad* pad, int streamId);
     void AddSubpictureBranch(GstPad* pad, int physical);
     void Discard(GstPad* pad);
     void SendToOverlay(GstStructure* structure);
@@ -83,10 +90,10 @@ private:
     bool ownsBin_ = false;
 
     mutable std::mutex mutex_;
-    std::map<int, GstPad*> audioPads_;       // selector sink pads by physical stream
+    std::map<int, GstPad*> audioPads_;       // selector sink pads by stream id
     std::map<int, GstPad*> subpicturePads_;
     std::map<int, GstElement*> audioQueues_;
-    int audio_ = 0;
+    int audio_ = 0x80;
     int subpicture_ = 0;
     bool forcedOnly_ = false;
     int failed_ = 0;

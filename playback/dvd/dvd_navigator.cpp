@@ -2,6 +2,7 @@
 
 #include <dvdread/nav_types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -13,11 +14,13 @@ namespace {
 using namespace std::chrono_literals;
 
 // The reader waits while the pipeline holds this much.
-constexpr std::uint64_t kHighWaterBytes = 512 * 1024;
+constexpr std::uint64_t kHighWaterBytes = 192 * 1024;
 // A scan shows one picture this often (wall time).
 constexpr auto kScanInterval = 300ms;
 // A WAIT lets the pipeline drain for at most this long.
 constexpr auto kDrainLimit = 2s;
+// Before a jump the disc makes by itself, what was read plays out for at most this long.
+constexpr auto kPlayOutLimit = 30s;
 
 std::uint32_t UopMask(const user_ops_t& u) {
     const unsigned bits[] = {u.title_or_time_play, u.chapter_search_or_play, u.title_play,
@@ -63,6 +66,7 @@ CDvdNavigator::~CDvdNavigator() {
 }
 
 bool CDvdNavigator::Open(std::string* error) {
+    DeclareStreams();
     if (dvdnav_open(&nav_, volume_.openPath.c_str()) != DVDNAV_STATUS_OK) {
         if (nav_) {
             *error = dvdnav_err_to_string(nav_);
@@ -251,14 +255,10 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             }
             break;
         }
-        case DVDNAV_WAIT: {
-            const auto limit = std::chrono::steady_clock::now() + kDrainLimit;
-            while (!quit_ && running_ && !pipeline_->IsDrained() &&
-                   std::chrono::steady_clock::now() < limit)
-                wake_.wait_for(lock, 10ms);
+        case DVDNAV_WAIT:
+            DrainPipeline(lock, kDrainLimit);
             dvdnav_wait_skip(nav_);
             break;
-        }
         case DVDNAV_SPU_CLUT_CHANGE: {
             std::uint32_t clut[16];
             std::memcpy(clut, map.data, sizeof clut);
@@ -273,6 +273,7 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
         case DVDNAV_VTS_CHANGE:
             RefreshPosition();
+            DeclareStreams();
             break;
         case DVDNAV_CELL_CHANGE:
             OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
@@ -282,10 +283,15 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             ShowHighlight(false);
             break;
         case DVDNAV_HOP_CHANNEL:
+            // A jump the user asked for shows at once; one the disc makes by itself (a
+            // post command at the end of a chain) waits until what was read is shown.
+            if (!userJump_) DrainPipeline(lock, kPlayOutLimit);
+            userJump_ = false;
             pipeline_->Flush();
             shownButton_ = -1;
             break;
         case DVDNAV_STOP:
+            DrainPipeline(lock, kPlayOutLimit);
             pipeline_->StillFrame(true);
             EnterStopDomain(true);
             Post(kEcDvdPlaybackStopped, 0);
@@ -299,6 +305,17 @@ void CDvdNavigator::ReadOne(Lock& lock) {
         pipeline_->Push(buffer);
     else
         gst_buffer_unref(buffer);
+}
+
+void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!quit_ && !userJump_ && !pipeline_->IsDrained() &&
+           std::chrono::steady_clock::now() < deadline) {
+        DispatchEvents(lock);
+        FollowPipelineState();
+        if (!running_) break;
+        wake_.wait_for(lock, 10ms);
+    }
 }
 
 void CDvdNavigator::OnNavPacket() {
@@ -339,6 +356,9 @@ void CDvdNavigator::RefreshPosition() {
         domain_ = domain;
         userAudio_ = -1;
         userSubpicture_ = -1;
+        // The buttons of the last chain's nav packs do not belong to the new domain.
+        havePci_ = false;
+        RefreshButtons();
         Post(kEcDvdDomainChange, domain);
     }
 
@@ -367,8 +387,7 @@ void CDvdNavigator::RefreshPosition() {
         }
         Post(kEcDvdAngleChange, angles_, angle_);
         Post(kEcDvdAnglesAvailable, angles_ > 1 ? 1 : 0);
-        ApplyAudio();
-        ApplySubpicture();
+        SyncStreamsWithMachine();
     }
     if (domain_ == kDomainTitle && part != chapter_ && part > 0) {
         chapter_ = part;
@@ -404,9 +423,12 @@ void CDvdNavigator::OnCellChange(const dvdnav_cell_change_event_t& cell) {
 }
 
 void CDvdNavigator::OnAudioStreamChange(const dvdnav_audio_stream_change_event_t& change) {
-    vmAudioPhysical_ = change.physical;
-    if (change.logical >= 0 && change.logical != vmAudio_) {
-        vmAudio_ = change.logical;
+    if (change.physical >= 0) vmAudioPhysical_ = change.physical & 0x07;
+    // A logical number of 8 or more ("none chosen") leaves the machine's own choice.
+    int logical = change.logical;
+    if (logical < 0 || logical >= 8) logical = dvdnav_get_active_audio_stream(nav_);
+    if (logical >= 0 && logical < 8 && logical != vmAudio_) {
+        vmAudio_ = logical;
         if (userAudio_ < 0) Post(kEcDvdAudioStreamChange, vmAudio_);
     }
     ApplyAudio();
@@ -416,15 +438,81 @@ void CDvdNavigator::OnSubpictureStreamChange(const dvdnav_spu_stream_change_even
     const int physical = IsWide() ? change.physical_wide : change.physical_letterbox;
     vmSubpicturePhysical_ = physical & 0x1F;
     vmSubpictureShown_ = (physical & 0x80) == 0;
-    if (change.logical >= 0 && change.logical != vmSubpicture_) {
-        vmSubpicture_ = change.logical & 0x1F;
+    if (change.logical >= 0 && change.logical < 32 && change.logical != vmSubpicture_) {
+        vmSubpicture_ = change.logical;
         if (userSubpicture_ < 0) Post(kEcDvdSubpictureStreamChange, vmSubpicture_);
     }
     ApplySubpicture();
 }
 
+void CDvdNavigator::DeclareStreams() {
+    // The demultiplexer makes its stream branches once: every stream of the disc, of
+    // every domain, is named in the first declaration.
+    if (streamsDeclared_) return;
+    streamsDeclared_ = true;
+    std::vector<std::pair<int, int>> audio;
+    std::vector<int> subpictures;
+    auto add = [&](const StreamAttributes& attrs) {
+        for (std::size_t i = 0; i < attrs.audio.size(); ++i) {
+            int mode = attrs.audio[i][0] >> 5;
+            if (mode == 3) mode = 2;
+            const std::pair<int, int> stream(mode, static_cast<int>(i));
+            if (std::find(audio.begin(), audio.end(), stream) == audio.end()) audio.push_back(stream);
+        }
+        for (std::size_t i = 0; i < attrs.subpicture.size(); ++i)
+            if (std::find(subpictures.begin(), subpictures.end(), static_cast<int>(i)) == subpictures.end())
+                subpictures.push_back(static_cast<int>(i));
+    };
+    add(tables_->managerMenus);
+    for (const auto& [vts, set] : tables_->titleSets) {
+        add(set.menus);
+        add(set.titles);
+    }
+    if (std::find(audio.begin(), audio.end(), std::pair<int, int>(0, 0)) == audio.end())
+        audio.insert(audio.begin(), {0, 0});  // menus without sound still carry AC-3
+    if (subpictures.empty()) subpictures.push_back(0);
+    if (audio.size() > 8) audio.resize(8);
+    std::sort(subpictures.begin(), subpictures.end());
+    pipeline_->DeclareStreams(audio, subpictures);
+}
+
+void CDvdNavigator::SyncStreamsWithMachine() {
+    // libdvdnav reports a stream change only when the physical stream changes; the
+    // logical numbers of a new title are read from the machine itself.
+    const int audio = dvdnav_get_active_audio_stream(nav_);
+    if (audio >= 0 && audio < 8 && audio != vmAudio_) {
+        vmAudio_ = audio;
+        Post(kEcDvdAudioStreamChange, vmAudio_);
+    }
+    const int spu = dvdnav_get_active_spu_stream(nav_);
+    if (spu >= 0) {
+        vmSubpictureShown_ = (spu & 0x80) == 0;
+        if ((spu & 0x1F) != vmSubpicture_) {
+            vmSubpicture_ = spu & 0x1F;
+            Post(kEcDvdSubpictureStreamChange, vmSubpicture_);
+        }
+    }
+    ApplyAudio();
+    ApplySubpicture();
+}
+
 void CDvdNavigator::ApplyAudio() {
-    pipeline_->SelectAudio(userAudio_ >= 0 ? PhysicalAudio(userAudio_) : vmAudioPhysical_);
+    const int logical = userAudio_ >= 0 ? userAudio_ : vmAudio_;
+    const int physical = userAudio_ >= 0 ? PhysicalAudio(userAudio_) : vmAudioPhysical_;
+    // The stream id follows from the stream's coding mode.
+    int base = 0x80;
+    if (const StreamAttributes* attrs = CurrentAttributes()) {
+        if (logical >= 0 && logical < static_cast<int>(attrs->audio.size())) {
+            switch (attrs->audio[static_cast<std::size_t>(logical)][0] >> 5) {
+                case 2:
+                case 3: base = 0xC0; break;
+                case 4: base = 0xA0; break;
+                case 6: base = 0x88; break;
+                default: base = 0x80; break;
+            }
+        }
+    }
+    pipeline_->SelectAudio(base + (physical & 0x07));
 }
 
 void CDvdNavigator::ApplySubpicture() {

@@ -123,6 +123,7 @@ private:
     void Post(std::int32_t code, std::intptr_t p1 = 0, std::intptr_t p2 = 0);
     void ReadOne(Lock& lock);
     void WaitForStill(Lock& lock);
+    void DrainPipeline(Lock& lock, std::chrono::milliseconds limit);
     void ScanStep(Lock& lock);
     void LeaveStill();
     void FailPlayback(std::uint32_t error);
@@ -136,6 +137,8 @@ private:
     void RefreshButtons();
     void RefreshUops();
     void ShowHighlight(bool force);
+    void SyncStreamsWithMachine();
+    void DeclareStreams();
     void ApplyAudio();
     void ApplySubpicture();
     void ReportTime();
@@ -169,7 +172,9 @@ private:
     bool running_ = false;  // the pipeline is paused or playing
     bool paused_ = false;   // PauseOn
     bool failed_ = false;   // an error stopped playback
-    bool stoppedAtEnd_ = false;  // the disc's program ended; waits for the graph to stop
+    bool stoppedAtEnd_ = false;
+    bool userJump_ = false;
+    bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program ended; waits for the graph to stop
 
     std::uint32_t domain_ = kDomainStop;
     int title_ = 0;

@@ -15,6 +15,7 @@ Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     if (status != DVDNAV_STATUS_OK) return failure;
     // A jump ends a still and a scan; the reader flushes at the channel hop.
     stillActive_ = false;
+    userJump_ = true;
     if (scanRate_ > 0.0) {
         scanRate_ = 0.0;
         Post(kEcDvdPlaybackRateChange, 10000);

@@ -14,6 +14,8 @@ namespace dvdtest {
 using namespace std::chrono_literals;
 
 void CEventLog::PostDvdEvent(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
+    static const bool trace = std::getenv("BMD_DVD_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "event 0x%x %ld %ld\n", code, static_cast<long>(p1), static_cast<long>(p2));
     {
         std::lock_guard lock(mutex_);
         events_.push_back({code, p1, p2});
@@ -120,6 +122,8 @@ bool CDvdHarness::Open(const std::string& path, std::string* error) {
                  "drop", TRUE, nullptr);
     gst_caps_unref(videoCaps);
     g_signal_connect(videoSink_, "new-sample", G_CALLBACK(&CDvdHarness::OnVideoSample), this);
+    // A picture shown after a flush (a jump, each step of a scan) arrives as a preroll.
+    g_signal_connect(videoSink_, "new-preroll", G_CALLBACK(&CDvdHarness::OnVideoPreroll), this);
     audioSink_ = gst_element_factory_make("appsink", "testaudio");
     GstCaps* audioCaps = gst_caps_from_string(
         "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved");
@@ -137,10 +141,19 @@ void CDvdHarness::Play() { gst_element_set_state(pipeline_.Bin(), GST_STATE_PLAY
 void CDvdHarness::Pause() { gst_element_set_state(pipeline_.Bin(), GST_STATE_PAUSED); }
 void CDvdHarness::Stop() { gst_element_set_state(pipeline_.Bin(), GST_STATE_READY); }
 
+GstFlowReturn CDvdHarness::OnVideoPreroll(GstElement* sink, gpointer data) {
+    static_cast<CDvdHarness*>(data)->TakePicture(gst_app_sink_pull_preroll(GST_APP_SINK(sink)));
+    return GST_FLOW_OK;
+}
+
 GstFlowReturn CDvdHarness::OnVideoSample(GstElement* sink, gpointer data) {
-    auto* self = static_cast<CDvdHarness*>(data);
-    GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
-    if (!sample) return GST_FLOW_OK;
+    static_cast<CDvdHarness*>(data)->TakePicture(gst_app_sink_pull_sample(GST_APP_SINK(sink)));
+    return GST_FLOW_OK;
+}
+
+void CDvdHarness::TakePicture(GstSample* sample) {
+    auto* self = this;
+    if (!sample) return;
     GstCaps* caps = gst_sample_get_caps(sample);
     const GstStructure* s = gst_caps_get_structure(caps, 0);
     int width = 0, height = 0;
@@ -161,7 +174,6 @@ GstFlowReturn CDvdHarness::OnVideoSample(GstElement* sink, gpointer data) {
     }
     gst_sample_unref(sample);
     self->pictureArrived_.notify_all();
-    return GST_FLOW_OK;
 }
 
 GstFlowReturn CDvdHarness::OnAudioSample(GstElement* sink, gpointer data) {
@@ -228,10 +240,31 @@ std::optional<double> CDvdHarness::AudioFrequency(double seconds, std::uint64_t 
         return std::nullopt;
     const std::size_t n = std::min<std::size_t>(needed, audio_.size());
     const std::int16_t* start = audio_.data() + audio_.size() - n;
+    // Crossings with hysteresis, so that near-silence counts as no tone.
+    constexpr int kThreshold = 1000;
     int crossings = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((start[i - 1] < 0) != (start[i] < 0)) ++crossings;
+    int side = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int now = start[i] > kThreshold ? 1 : start[i] < -kThreshold ? -1 : 0;
+        if (now != 0 && now != side) {
+            if (side != 0) ++crossings;
+            side = now;
+        }
+    }
     return crossings / 2.0 / (static_cast<double>(n) / 48000.0);
+}
+
+double CDvdHarness::WaitForTone(double hz, double tolerance, double seconds,
+                                std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    double last = 0.0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto tone = AudioFrequency(seconds, AudioSamples(), timeout);
+        if (!tone) break;
+        last = *tone;
+        if (std::abs(last - hz) <= tolerance) return last;
+    }
+    return last;
 }
 
 bool CDvdHarness::WaitForDomain(std::uint32_t domain, std::chrono::milliseconds timeout) {
@@ -249,7 +282,11 @@ bool CDvdHarness::WaitForLocation(const std::function<bool(const dvd::PlaybackLo
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         dvd::PlaybackLocation location;
-        if (navigator_->GetCurrentLocation(&location) == 0 && test(location)) return true;
+        const auto result = navigator_->GetCurrentLocation(&location);
+        static const bool trace = std::getenv("BMD_DVD_TRACE") != nullptr;
+        if (trace)
+            std::fprintf(stderr, "location %u %u %08x\n", location.title, location.chapter, location.timeCode);
+        if (result == 0 && test(location)) return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;

@@ -86,6 +86,10 @@ public:
     std::optional<double> AudioFrequency(double seconds, std::uint64_t after,
                                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
     std::uint64_t AudioSamples() const;
+    // Waits until a stretch of `seconds` of sound has a tone near `hz`; the tone last
+    // measured (0 for silence).
+    double WaitForTone(double hz, double tolerance, double seconds = 0.25,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Waits until the navigator reports the domain (event, or already there).
     bool WaitForDomain(std::uint32_t domain, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Waits until the current location satisfies the test.
@@ -94,6 +98,8 @@ public:
 
 private:
     static GstFlowReturn OnVideoSample(GstElement* sink, gpointer self);
+    static GstFlowReturn OnVideoPreroll(GstElement* sink, gpointer self);
+    void TakePicture(GstSample* sample);
     static GstFlowReturn OnAudioSample(GstElement* sink, gpointer self);
 
     CEventLog events_;

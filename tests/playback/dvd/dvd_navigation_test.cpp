@@ -72,4 +72,288 @@ TEST_F(DvdNavigation, firstPlayReachesTheMenuWithThreeButtonsAndAnEndlessStill) 
     EXPECT_LT(HighlightShare(*picture, 2), 0.005);
 }
 
+TEST_F(DvdNavigation, directionButtonsMoveTheHighlightAlongTheMenusLinks) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    ASSERT_EQ(Button(), 1u);
+    EXPECT_EQ(dvd_.Nav().LowerButtonSelect(), 0);
+    EXPECT_EQ(Button(), 2u);
+    EXPECT_TRUE(dvd_.WaitForPicture([](const dvdtest::Picture& p) {
+        return HighlightShare(p, 2) > 0.02 && HighlightShare(p, 1) < 0.005;
+    }));
+    EXPECT_EQ(dvd_.Nav().UpperButtonSelect(), 0);
+    EXPECT_EQ(dvd_.Nav().UpperButtonSelect(), 0);
+    EXPECT_EQ(Button(), 3u) << "button 1 links up to button 3";
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdButtonChange, 0,
+                                      [](const Event& e) { return e.p1 == 3 && e.p2 == 3; }));
+    EXPECT_TRUE(dvd_.WaitForPicture([](const dvdtest::Picture& p) { return HighlightShare(p, 3) > 0.02; }));
+}
+
+TEST_F(DvdNavigation, mousePointsAreMappedThroughTheWindowsScalingAndBars) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    // A 1600 x 900 window shows the 4:3 picture 1200 wide with bars of 200 at the sides:
+    // picture x 300 is window x 200 + 300 * 1200 / 720 = 700.
+    dvd_.Nav().SetVideoWindowSize(1600, 900, true);
+    const int buttonThreeY = static_cast<int>(330 * 900 / 480.0);
+    EXPECT_EQ(dvd_.Nav().MouseSelect({700, buttonThreeY}), 0);
+    EXPECT_EQ(Button(), 3u);
+    EXPECT_NE(dvd_.Nav().MouseSelect({100, buttonThreeY}), 0) << "a point on the bar hits nothing";
+    EXPECT_EQ(Button(), 3u);
+    const int buttonTwoY = static_cast<int>(250 * 900 / 480.0);
+    EXPECT_EQ(dvd_.Nav().MouseActivate({700, buttonTwoY}), 0);
+    EXPECT_TRUE(WaitForTitle(2));
+}
+
+TEST_F(DvdNavigation, activatingAButtonRunsItsCommandsToTheRightTitleAndChapter) {
+    struct Row {
+        int downs;
+        std::uint32_t title;
+        std::uint32_t chapter;
+    };
+    for (const Row row : {Row{0, 1, 1}, Row{2, 1, 3}}) {
+        SCOPED_TRACE(row.downs);
+        CDvdHarness dvd;
+        std::string error;
+        ASSERT_TRUE(dvd.Open(dvdtest::FixturePath("main/DISC"), &error)) << error;
+        dvd.Play();
+        ASSERT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdStillOn, 0));
+        for (int i = 0; i < row.downs; ++i) EXPECT_EQ(dvd.Nav().LowerButtonSelect(), 0);
+        const auto mark = dvd.Events().Mark();
+        EXPECT_EQ(dvd.Nav().ButtonActivate(), 0);
+        EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdDomainChange, mark,
+                                         [](const Event& e) { return e.p1 == dvd::kDomainTitle; }));
+        EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdTitleChange, mark,
+                                         [&](const Event& e) { return e.p1 == static_cast<std::intptr_t>(row.title); }));
+        EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdChapterStart, mark,
+                                         [&](const Event& e) { return e.p1 == static_cast<std::intptr_t>(row.chapter); }));
+        EXPECT_TRUE(dvd.WaitForLocation([&](const dvd::PlaybackLocation& l) {
+            return l.title == row.title && l.chapter == row.chapter;
+        }));
+        std::uint32_t available = 9, current = 9;
+        EXPECT_EQ(dvd.Nav().GetCurrentButton(&available, &current), 0);
+        EXPECT_EQ(available, 0u) << "a title has no buttons";
+    }
+}
+
+TEST_F(DvdNavigation, chapterPlayAndProgramSearchesMoveBetweenChapters) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().ChapterPlay(1, 2), 0);
+    ASSERT_TRUE(WaitForTitle(1, 2));
+    EXPECT_GE(Seconds(), 1.0);
+    EXPECT_EQ(dvd_.Nav().NextPGSearch(), 0);
+    EXPECT_TRUE(WaitForTitle(1, 3));
+    EXPECT_NE(dvd_.Nav().NextPGSearch(), 0) << "chapter 3 is the last";
+    EXPECT_EQ(dvd_.Nav().PrevPGSearch(), 0);
+    EXPECT_TRUE(WaitForTitle(1, 2));
+    EXPECT_NE(dvd_.Nav().ChapterPlay(1, 4), 0) << "title 1 has three chapters";
+    std::uint32_t chapters = 0;
+    EXPECT_EQ(dvd_.Nav().GetNumberOfChapters(1, &chapters), 0);
+    EXPECT_EQ(chapters, 3u);
+}
+
+TEST_F(DvdNavigation, timeSearchJumpsWithinTheTitle) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().TimeSearch(dvd::MakeTimeCode(0, 0, 1, 0, 0)), static_cast<int>(dvdresult::kInvalidDomain))
+        << "no time search in a menu";
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(1, 1));
+    EXPECT_EQ(dvd_.Nav().TimeSearch(dvd::MakeTimeCode(0, 0, 4, 15, 0)), 0);
+    EXPECT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
+        return l.chapter == 3 && dvd::TicksFromTimeCode(l.timeCode) >= 4 * 90000;
+    }));
+    dvd::TimeCode total = 0;
+    EXPECT_EQ(dvd_.Nav().GetTotalTitleTime(&total), 0);
+    EXPECT_EQ(total >> 30, dvd::kFrameRate30);
+    EXPECT_NEAR(dvd::TicksFromTimeCode(total) / 90000.0, 6.0, 0.5);
+}
+
+TEST_F(DvdNavigation, aMenuCalledFromATitleResumesTheTitle) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().Resume(), static_cast<int>(dvdresult::kNoResumeInformation))
+        << "nothing to resume before a title played";
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
+        return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) >= 2 * 90000;
+    }));
+    EXPECT_EQ(dvd_.Nav().Resume(), static_cast<int>(dvdresult::kInvalidDomain)) << "no resume in a title";
+    const auto mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().MenuCall(dvd::kMenuTitle), 0);
+    ASSERT_TRUE(dvd_.WaitForDomain(dvd::kDomainVideoManagerMenu));
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, mark));
+    EXPECT_EQ(dvd_.Nav().Resume(), 0);
+    EXPECT_TRUE(WaitForTitle(1));
+    EXPECT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
+        return l.title == 1 && l.chapter >= 2;
+    })) << "playback goes on where the menu was called";
+}
+
+TEST_F(DvdNavigation, menusAndGoUpTheDiscDoesNotHaveFailWithAnErrorCode) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(1));
+    EXPECT_EQ(dvd_.Nav().GoUp(), static_cast<int>(dvdresult::kNoGoUpPgc));
+    EXPECT_EQ(dvd_.Nav().MenuCall(dvd::kMenuRoot), static_cast<int>(dvdresult::kMenuDoesNotExist));
+    EXPECT_EQ(dvd_.Nav().MenuCall(dvd::kMenuAudio), static_cast<int>(dvdresult::kMenuDoesNotExist));
+    std::uint32_t domain = 0;
+    EXPECT_EQ(dvd_.Nav().GetCurrentDomain(&domain), 0);
+    EXPECT_EQ(domain, dvd::kDomainTitle) << "a failed call changes nothing";
+}
+
+TEST_F(DvdNavigation, theOtherAudioStreamBecomesAudible) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(1));
+    std::uint32_t available = 0, current = 9;
+    EXPECT_EQ(dvd_.Nav().GetCurrentAudio(&available, &current), 0);
+    EXPECT_EQ(available, 2u);
+    EXPECT_EQ(current, 0u);
+    std::uint32_t language = 0;
+    EXPECT_EQ(dvd_.Nav().GetAudioLanguage(0, &language), 0);
+    EXPECT_EQ(language, 1033u);
+    EXPECT_EQ(dvd_.Nav().GetAudioLanguage(1, &language), 0);
+    EXPECT_EQ(language, 1036u);
+    dvd::AudioAttributes attributes{};
+    EXPECT_EQ(dvd_.Nav().GetCurrentAudioAttributes(&attributes), 0);
+    EXPECT_EQ(attributes[0] >> 5, 0) << "AC-3";
+    EXPECT_NEAR(dvd_.WaitForTone(440.0, 30.0), 440.0, 30.0);
+    const auto mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().AudioStreamChange(1), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdAudioStreamChange, mark, [](const Event& e) { return e.p1 == 1; }));
+    EXPECT_NEAR(dvd_.WaitForTone(880.0, 40.0), 880.0, 40.0);
+    EXPECT_EQ(dvd_.Nav().GetCurrentAudio(&available, &current), 0);
+    EXPECT_EQ(current, 1u);
+    EXPECT_NE(dvd_.Nav().AudioStreamChange(2), 0) << "there is no third stream";
+}
+
+TEST_F(DvdNavigation, subpictureOnAndOffChangesThePictureWhereTheSubtitleIs) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(1));
+    std::uint32_t available = 0, current = 0;
+    bool disabled = false;
+    EXPECT_EQ(dvd_.Nav().GetCurrentSubpicture(&available, &current, &disabled), 0);
+    EXPECT_EQ(available, 2u);
+    std::uint32_t language = 0;
+    EXPECT_EQ(dvd_.Nav().GetSubpictureLanguage(0, &language), 0);
+    EXPECT_EQ(language, 1031u);
+    EXPECT_EQ(dvd_.Nav().GetSubpictureLanguage(1, &language), 0);
+    EXPECT_EQ(language, 1033u);
+    // The subtitle is white text in the lower part of the picture from 1 to 4 s.
+    auto subtitleShare = [](const dvdtest::Picture& p) {
+        return p.ShareNear(0.25, 0.80, 0.75, 0.92, 255, 255, 255, 40);
+    };
+    EXPECT_EQ(dvd_.Nav().SubpictureStreamChange(0, true), 0);
+    auto shown = dvd_.WaitForPicture([&](const dvdtest::Picture& p) { return subtitleShare(p) > 0.03; });
+    ASSERT_TRUE(shown);
+    EXPECT_GT(subtitleShare(*shown), 0.03);
+    EXPECT_EQ(dvd_.Nav().GetCurrentSubpicture(&available, &current, &disabled), 0);
+    EXPECT_EQ(current, 0u);
+    EXPECT_FALSE(disabled);
+    EXPECT_EQ(dvd_.Nav().SubpictureStreamChange(dvd::kSubpictureNone, false), 0);
+    auto hidden = dvd_.WaitForPicture([&](const dvdtest::Picture& p) { return subtitleShare(p) < 0.005; });
+    ASSERT_TRUE(hidden);
+    EXPECT_LT(subtitleShare(*hidden), 0.005);
+    EXPECT_EQ(dvd_.Nav().GetCurrentSubpicture(&available, &current, &disabled), 0);
+    EXPECT_TRUE(disabled);
+}
+
+TEST_F(DvdNavigation, aWideTitleReportsItsAttributes) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    dvd::VideoAttributes menu{};
+    EXPECT_EQ(dvd_.Nav().GetCurrentVideoAttributes(&menu), 0);
+    EXPECT_EQ(menu[0] >> 2 & 3, 0) << "the menu is 4:3";
+    EXPECT_EQ(dvd_.Nav().LowerButtonSelect(), 0);
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(2));
+    dvd::VideoAttributes video{};
+    EXPECT_EQ(dvd_.Nav().GetCurrentVideoAttributes(&video), 0);
+    EXPECT_EQ(video[0] >> 2 & 3, 3) << "16:9";
+    EXPECT_EQ(video[0] >> 4 & 3, 0) << "525/60";
+    EXPECT_EQ(video[1] >> 3 & 7, 0) << "720 x 480";
+    dvd::AudioAttributes audio{};
+    EXPECT_EQ(dvd_.Nav().GetCurrentAudioAttributes(&audio), 0);
+    EXPECT_EQ(audio[0] >> 5, 2) << "MPEG audio";
+    EXPECT_NEAR(dvd_.WaitForTone(660.0, 35.0), 660.0, 35.0);
+}
+
+TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().ForwardScan(4.0), static_cast<int>(dvdresult::kInvalidDomain));
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(1));
+    auto mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().ForwardScan(4.0), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
+                                      [](const Event& e) { return e.p1 == 40000; }));
+    EXPECT_TRUE(dvd_.WaitForLocation(
+        [](const dvd::PlaybackLocation& l) { return dvd::TicksFromTimeCode(l.timeCode) >= 4 * 90000; }));
+    const double forward = Seconds();
+    const auto picturesBefore = dvd_.PicturesShown();
+    mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().BackwardScan(4.0), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
+                                      [](const Event& e) { return e.p1 == -40000; }));
+    EXPECT_TRUE(dvd_.WaitForLocation([&](const dvd::PlaybackLocation& l) {
+        return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) / 90000.0 < forward - 1.5;
+    })) << "from " << forward << " s the backward scan went back";
+    EXPECT_GT(dvd_.PicturesShown(), picturesBefore) << "the scan shows pictures on its way";
+    mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().ForwardScan(1.0), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
+                                      [](const Event& e) { return e.p1 == 10000; }));
+}
+
+TEST_F(DvdNavigation, theEndOfATitleRunsItsPostCommandBackToTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().LowerButtonSelect(), 0);
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(2));
+    const auto mark = dvd_.Events().Mark();
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdDomainChange, mark,
+                                      [](const Event& e) { return e.p1 == dvd::kDomainVideoManagerMenu; }));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, mark));
+    std::uint32_t available = 0, current = 0;
+    EXPECT_EQ(dvd_.Nav().GetCurrentButton(&available, &current), 0);
+    EXPECT_EQ(available, 3u);
+}
+
+TEST_F(DvdNavigation, aPalVolumeWithoutMenusPlaysItsTitleAndStopsAtTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay("pal/DISC"));
+    ASSERT_TRUE(WaitForTitle(1));
+    std::uint32_t chapters = 0;
+    EXPECT_EQ(dvd_.Nav().GetNumberOfChapters(1, &chapters), 0);
+    EXPECT_EQ(chapters, 6u);
+    dvd::VideoAttributes video{};
+    EXPECT_EQ(dvd_.Nav().GetCurrentVideoAttributes(&video), 0);
+    EXPECT_EQ(video[0] >> 4 & 3, 1) << "625/50";
+    dvd::TimeCode total = 0;
+    EXPECT_EQ(dvd_.Nav().GetTotalTitleTime(&total), 0);
+    EXPECT_EQ(total >> 30, dvd::kFrameRate25);
+    auto picture = dvd_.LastPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->height, 576);
+    dvd::AudioAttributes audio{};
+    EXPECT_EQ(dvd_.Nav().GetCurrentAudioAttributes(&audio), 0);
+    EXPECT_EQ(audio[0] >> 5, 4) << "LPCM";
+    EXPECT_NEAR(dvd_.WaitForTone(1000.0, 50.0), 1000.0, 50.0);
+    EXPECT_EQ(dvd_.Nav().GoUp(), static_cast<int>(dvdresult::kNoGoUpPgc));
+    EXPECT_EQ(dvd_.Nav().MenuCall(dvd::kMenuTitle), static_cast<int>(dvdresult::kMenuDoesNotExist));
+    EXPECT_EQ(dvd_.Nav().ChapterPlay(1, 5), 0);
+    ASSERT_TRUE(WaitForTitle(1, 5));
+    EXPECT_EQ(dvd_.Nav().NextPGSearch(), 0);
+    ASSERT_TRUE(WaitForTitle(1, 6));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackStopped, 0));
+    EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
+}
+
+TEST_F(DvdNavigation, theImageOfAVolumePlaysLikeItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay("main.iso"));
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0));
+    std::uint32_t available = 0, current = 0;
+    EXPECT_EQ(dvd_.Nav().GetCurrentButton(&available, &current), 0);
+    EXPECT_EQ(available, 3u);
+    std::string root;
+    EXPECT_EQ(dvd_.Nav().GetRoot(&root), 0);
+    EXPECT_EQ(root, dvdtest::FixturePath("main.iso"));
+}
+
 }  // namespace
