@@ -81,6 +81,7 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
     std::atomic<bool> at_eos{false};
     std::atomic<bool> state_request_pending{false};
     std::atomic<bool> buffering{false};
+    std::atomic<bool> cue_timed_out{false};
     // Counts seeks, so that a repaint asked for before a seek does not undo it.
     std::atomic<uint64_t> seek_generation{0};
     std::atomic<uint64_t> repaint_generation{0};
@@ -133,6 +134,7 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
     void ResetPipeline() {
         gst_element_set_state(pipeline.get(), GST_STATE_NULL);
         state_request_pending = false;
+        cue_timed_out = false;
         errored = false;
         at_eos = false;
     }
@@ -156,14 +158,19 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
 
     // Brings a pipeline that has not started to PAUSED with the pending position and rate
     // applied. True when it is there (or already was).
+    // A pipeline that did not get there in time is not waited for again (a query that
+    // cues is asked often, for example once a second for the duration) until it either
+    // gets there or starts over.
     bool Cue() {
-        if (errored)
+        if (errored || cue_timed_out)
             return false;
         if (!Started()) {
             if (FAILED(SetState(GST_STATE_PAUSED)))
                 return false;
         }
         GstStateChangeReturn ret = WaitForState(kCueTimeoutMs);
+        if (ret == GST_STATE_CHANGE_ASYNC)
+            cue_timed_out = true;
         if (ret == GST_STATE_CHANGE_FAILURE || ret == GST_STATE_CHANGE_ASYNC)
             return false;
         std::optional<double> position;
@@ -413,6 +420,7 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
             }
             case GST_MESSAGE_ASYNC_DONE:
                 state_request_pending = false;
+                cue_timed_out = false;
                 break;
             case GST_MESSAGE_DURATION_CHANGED: {
                 // Parsers refine the length while a file prerolls; it is asked for again
