@@ -36,6 +36,13 @@ protected:
         rig.Bind();
         rig.events.clear();
     }
+    std::string Describe() {
+        OAFilterState state = -1;
+        const HRESULT hr = rig.Unit().Graph()->MediaControl()->GetState(0, &state);
+        return "position " + std::to_string(Seconds(rig.Unit())) + ", state " +
+               std::to_string(state) + " (" + std::to_string(hr) + "), running " +
+               std::to_string(rig.Unit().IsRunning());
+    }
     bool WaitForPosition(double atLeast) {
         return PumpUntil([&] { return Seconds(rig.Unit()) >= atLeast; });
     }
@@ -81,7 +88,7 @@ TEST_P(ControlUnitTransport, pausesAndStopsAtTheStartKeepingTheFirstFrame) {
     // Play after Stop starts from the beginning again.
     unit.Play();
     EXPECT_EQ(rig.Codes().back(), EV_PLAYING);
-    ASSERT_TRUE(WaitForPosition(0.5));
+    ASSERT_TRUE(WaitForPosition(0.5)) << Describe();
 }
 
 TEST_P(ControlUnitTransport, fastAndSlowScanToggleWithTheirRates) {
