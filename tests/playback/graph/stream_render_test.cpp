@@ -5,6 +5,7 @@
 #include "tests/playback/graph/graph_test_support.h"
 #include "tests/support/media_fixtures.h"
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUdpSocket>
 #include <QUrl>
 #include <memory>
 
@@ -106,6 +108,68 @@ TEST(StreamRender, anHttpStreamPlaysToItsEnd) {
     EXPECT_EQ(h, 288);
     ASSERT_EQ(graph->MediaControl()->Run(), S_OK);
     EXPECT_TRUE(graph_test::WaitForEvent(*graph, EC_COMPLETE));
+}
+
+// A live MPEG transport stream (MPEG-2 video and layer II audio) sent to a local UDP
+// port by a pipeline of the test, for as long as the sender lives.
+class UdpSender {
+public:
+    explicit UdpSender(int port) {
+        bmd::gst::EnsureInitialized();
+        const std::string description =
+            "videotestsrc is-live=true ! "
+            "video/x-raw,format=I420,width=160,height=128,framerate=25/1 ! "
+            "mpeg2enc ! mpegvideoparse ! queue ! mux. "
+            "audiotestsrc is-live=true ! audio/x-raw,rate=48000,channels=2 ! avenc_mp2 ! "
+            "mpegaudioparse ! queue ! mux. "
+            "mpegtsmux name=mux alignment=7 ! udpsink host=127.0.0.1 port=" +
+            std::to_string(port);
+        GError* error = nullptr;
+        pipeline_ = gst_parse_launch(description.c_str(), &error);
+        EXPECT_TRUE(pipeline_) << (error ? error->message : "");
+        g_clear_error(&error);
+        if (pipeline_)
+            gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    }
+    ~UdpSender() {
+        if (!pipeline_)
+            return;
+        gst_element_set_state(pipeline_, GST_STATE_NULL);
+        gst_object_unref(pipeline_);
+    }
+
+private:
+    GstElement* pipeline_ = nullptr;
+};
+
+TEST(StreamRender, aLiveUdpStreamRendersAndShowsPictures) {
+    quint16 port = 0;
+    {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        port = probe.localPort();
+    }
+    UdpSender sender(port);
+    HRESULT hr = E_UNEXPECTED;
+    auto graph = graph_test::Rendered(QStringLiteral("udp://127.0.0.1:%1").arg(port), &hr);
+    ASSERT_TRUE(graph);
+    ASSERT_EQ(hr, S_OK) << AMGetErrorText(hr).toStdString();
+    ASSERT_TRUE(graph->BasicVideo());
+    EXPECT_TRUE(graph->BasicAudio());
+    ASSERT_EQ(graph->MediaControl()->Run(), S_OK);
+    ASSERT_TRUE(graph_test::Settle(*graph));
+    std::vector<uint8_t> dib;
+    for (int i = 0; i < 500 && dib.empty(); ++i) {
+        QThread::msleep(20);
+        dib = graph_test::CurrentImage(*graph);
+    }
+    ASSERT_EQ(dib.size(), 40u + 160u * 128u * 3u);
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(graph->BasicVideo()->GetVideoSize(&w, &h), S_OK);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 128);
+    // A live stream has no length to seek in; stopping is still clean.
+    EXPECT_EQ(graph->MediaControl()->Stop(), S_OK);
 }
 
 TEST(StreamRender, anAddressNobodyAnswersFails) {
