@@ -57,7 +57,7 @@ TEST_F(ControlUnitCapture, writesTheFrameOnScreenAsABitmapFile) {
 }
 
 TEST_F(ControlUnitCapture, replacesAnExistingFile) {
-    OpenAt("ps_mpeg2_mpa.mpg", 1000);
+    OpenAt("video_only.mpg", 1000);
     const QString path = dir.filePath("again.bmp");
     {
         QFile old(path);
@@ -70,7 +70,7 @@ TEST_F(ControlUnitCapture, replacesAnExistingFile) {
 }
 
 TEST_F(ControlUnitCapture, aFileThatCannotBeWrittenIsNamedInTheMessageAndNothingSucceeds) {
-    OpenAt("ps_mpeg2_mpa.mpg", 1000);
+    OpenAt("video_only.mpg", 1000);
     ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == 25; }));
     struct Case {
         QString path;

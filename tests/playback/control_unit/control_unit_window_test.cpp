@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(ControlUnitWindows, thePictureIsDrawnInTheWindowOfTheViewModeAndFollowsTheBinding) {
-    ASSERT_TRUE(rig.OpenAndWait(MediaFile("ps_mpeg2_mpa.mpg"), true));
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("video_only.mpg"), true));
     CBmdControlUnit& unit = rig.Unit();
     unit.SetViewMode(VIEW_EMBEDDED, 1);
     EXPECT_EQ(unit.viewMode, VIEW_EMBEDDED);
