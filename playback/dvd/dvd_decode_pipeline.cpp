@@ -121,6 +121,10 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
         return false;
     }
     g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
+    GstPad* videoPad = gst_element_get_static_pad(overlay_, "video");
+    gst_pad_add_probe(videoPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &CDvdDecodePipeline::OnVideoMark, this,
+                      nullptr);
+    gst_object_unref(videoPad);
     GstPad* subpicturePad = gst_element_get_static_pad(overlay_, "subpicture");
     gst_pad_add_probe(subpicturePad,
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
@@ -188,6 +192,8 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
                             : gst_element_link(queue, choice.decoder);
     ok = ok && gst_element_link_many(choice.decoder, convert, resample, capsfilter, nullptr);
     GstPad* selectorPad = gst_element_request_pad_simple(audioSelector_, "sink_%u");
+    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &CDvdDecodePipeline::OnSelectorEvent,
+                      this, nullptr);
     GstPad* filterSrc = gst_element_get_static_pad(capsfilter, "src");
     ok = ok && gst_pad_link(filterSrc, selectorPad) == GST_PAD_LINK_OK;
     gst_object_unref(filterSrc);
@@ -210,6 +216,8 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
 
 void CDvdDecodePipeline::AddSubpictureBranch(GstPad* pad, int physical) {
     GstPad* selectorPad = gst_element_request_pad_simple(subpictureSelector_, "sink_%u");
+    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &CDvdDecodePipeline::OnSelectorEvent,
+                      this, nullptr);
     if (gst_pad_link(pad, selectorPad) != GST_PAD_LINK_OK) {
         std::lock_guard lock(mutex_);
         failed_ |= 4;
@@ -282,12 +290,59 @@ void CDvdDecodePipeline::StillFrame(bool on) {
     gst_element_send_event(source_, gst_video_event_new_still_frame(on ? TRUE : FALSE));
 }
 
-void CDvdDecodePipeline::SelectAudio(int streamId) {
+constexpr const char* kMarkEvent = "application/x-bmd-dvd-mark";
+
+void CDvdDecodePipeline::SetMarkHandler(std::function<void(int, int, std::uint32_t)> onShown) {
+    std::lock_guard lock(mutex_);
+    onMark_ = std::move(onShown);
+}
+
+void CDvdDecodePipeline::Mark(int a, int b, std::uint32_t c) {
+    gst_element_send_event(source_, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
+                                                         gst_structure_new(kMarkEvent, "a", G_TYPE_INT, a, "b", G_TYPE_INT, b,
+                                                                           "c", G_TYPE_UINT, c, nullptr)));
+}
+
+GstPadProbeReturn CDvdDecodePipeline::OnVideoMark(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_DOWNSTREAM) return GST_PAD_PROBE_OK;
+    const GstStructure* s = gst_event_get_structure(event);
+    if (!s || !gst_structure_has_name(s, kMarkEvent)) return GST_PAD_PROBE_OK;
+    int a = 0, b = 0;
+    guint c = 0;
+    gst_structure_get_int(s, "a", &a);
+    gst_structure_get_int(s, "b", &b);
+    gst_structure_get_uint(s, "c", &c);
+    std::function<void(int, int, std::uint32_t)> handler;
+    {
+        std::lock_guard lock(self->mutex_);
+        handler = self->onMark_;
+    }
+    if (handler) handler(a, b, c);
+    return GST_PAD_PROBE_DROP;
+}
+
+// A selection the disc makes takes effect where it stands in the data: it travels
+// through the branches as an event and switches the selector when it reaches the
+// chosen stream's pad. A selection the user makes takes effect at once.
+constexpr const char* kSelectEvent = "application/x-bmd-dvd-select";
+
+void CDvdDecodePipeline::SelectAudio(int streamId, bool immediately) {
+    bool first = false;
     {
         std::lock_guard lock(mutex_);
+        first = !audioChosen_;
+        audioChosen_ = true;
         audio_ = streamId;
     }
-    ApplyAudioSelection();
+    if (immediately || first) {
+        ApplyAudioSelection();
+        return;
+    }
+    gst_element_send_event(source_, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
+                                                         gst_structure_new(kSelectEvent, "kind", G_TYPE_STRING, "audio",
+                                                                           "stream", G_TYPE_INT, streamId, nullptr)));
 }
 
 int CDvdDecodePipeline::SelectedAudio() const {
@@ -305,20 +360,61 @@ void CDvdDecodePipeline::ApplyAudioSelection() {
     if (pad) g_object_set(audioSelector_, "active-pad", pad, nullptr);
 }
 
-void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly) {
-    bool forcedChanged = false;
+GstPadProbeReturn CDvdDecodePipeline::OnSelectorEvent(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_DOWNSTREAM) return GST_PAD_PROBE_OK;
+    const GstStructure* s = gst_event_get_structure(event);
+    if (!s || !gst_structure_has_name(s, kSelectEvent)) return GST_PAD_PROBE_OK;
+    const gchar* kind = gst_structure_get_string(s, "kind");
+    int stream = -1;
+    gst_structure_get_int(s, "stream", &stream);
+    const bool audio = kind && g_str_equal(kind, "audio");
+    GstPad* wanted = nullptr;
+    {
+        // A selection that a later one replaced switches nothing.
+        std::lock_guard lock(self->mutex_);
+        auto& pads = audio ? self->audioPads_ : self->subpicturePads_;
+        const int current = audio ? self->audio_ : self->subpicture_;
+        const auto it = pads.find(stream);
+        if (it != pads.end() && stream == current) wanted = it->second;
+    }
+    if (wanted == pad) {
+        g_object_set(audio ? self->audioSelector_ : self->subpictureSelector_, "active-pad", pad, nullptr);
+        if (!audio) {
+            gboolean forced = FALSE;
+            gst_structure_get_boolean(s, "forced", &forced);
+            self->SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
+                                                  "dvd-set-subpicture-track", "forced-only",
+                                                  G_TYPE_BOOLEAN, forced, nullptr));
+        }
+    }
+    return GST_PAD_PROBE_DROP;
+}
+
+void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly, bool immediately) {
+    bool changed = false;
+    bool first = false;
     {
         std::lock_guard lock(mutex_);
+        changed = subpicture_ != physical || forcedOnly_ != forcedOnly;
+        first = !subpictureChosen_;
+        subpictureChosen_ = true;
         subpicture_ = physical;
-        forcedChanged = forcedOnly_ != forcedOnly;
         forcedOnly_ = forcedOnly;
     }
-    ApplySubpictureSelection();
-    if (forcedChanged) {
+    if (!changed && !first) return;
+    if (immediately || first) {
+        ApplySubpictureSelection();
         SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
                                         "dvd-set-subpicture-track", "forced-only", G_TYPE_BOOLEAN,
                                         forcedOnly ? TRUE : FALSE, nullptr));
+        return;
     }
+    gst_element_send_event(source_, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
+                                                         gst_structure_new(kSelectEvent, "kind", G_TYPE_STRING, "subpicture",
+                                                                           "stream", G_TYPE_INT, physical, "forced",
+                                                                           G_TYPE_BOOLEAN, forcedOnly ? TRUE : FALSE, nullptr)));
 }
 
 void CDvdDecodePipeline::ApplySubpictureSelection() {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,12 +56,20 @@ public:
     void DeclareStreams(const std::vector<std::pair<int, int>>& audio, const std::vector<int>& subpictures);
     // Audio by MPEG stream id (0x80.. AC-3, 0x88.. DTS, 0xA0.. LPCM, 0xC0.. MPEG),
     // subpicture by physical stream number (0..31); -1 none.
-    void SelectAudio(int streamId);
-    void SelectSubpicture(int physical, bool forcedOnly);
+    // `immediately`: now (a user's choice); otherwise where the stream stands in the
+    // data fed so far (the disc's own choice at a title change).
+    void SelectAudio(int streamId, bool immediately);
+    void SelectSubpicture(int physical, bool forcedOnly, bool immediately);
     int SelectedAudio() const;
     void SetClut(const std::uint32_t clut[16]);
     void SetHighlight(const HighlightArea& area);
     void ClearHighlight();
+
+    // Puts a mark into the data; `onShown` gets its three values when the pictures
+    // before it have been decoded and go to the screen. Called on a streaming thread:
+    // it must not block.
+    void SetMarkHandler(std::function<void(int, int, std::uint32_t)> onShown);
+    void Mark(int a, int b, std::uint32_t c);
 
     // Streams whose decoder could not be made (bit 1 audio, bit 2 subpicture).
     int FailedStreamFlags() const;
@@ -75,7 +84,9 @@ private:
     void Discard(GstPad* pad);
     void SendToOverlay(GstStructure* structure);
     void ApplyAudioSelection();
+    static GstPadProbeReturn OnSelectorEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void ApplySubpictureSelection();
+    static GstPadProbeReturn OnVideoMark(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     static GstPadProbeReturn OnSubpictureData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void SendClut();
     void SendHighlight();
@@ -96,6 +107,8 @@ private:
     int audio_ = 0x80;
     int subpicture_ = 0;
     bool forcedOnly_ = false;
+    bool audioChosen_ = false;
+    bool subpictureChosen_ = false;
     int failed_ = 0;
     // The overlay forgets colours and highlights given before it knows its subpicture
     // format; they are given again with the first subpicture data after that.
@@ -103,6 +116,7 @@ private:
     bool haveClut_ = false;
     bool formatPending_ = true;
     std::optional<HighlightArea> highlight_;
+    std::function<void(int, int, std::uint32_t)> onMark_;
 };
 
 }  // namespace dvd

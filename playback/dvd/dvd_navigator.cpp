@@ -53,9 +53,12 @@ bool IsScrambled(const std::uint8_t* block) {
 
 CDvdNavigator::CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
                              CDvdDecodePipeline* pipeline)
-    : tables_(std::move(tables)), volume_(std::move(volume)), pipeline_(pipeline) {}
+    : tables_(std::move(tables)), volume_(std::move(volume)), pipeline_(pipeline) {
+    pipeline_->SetMarkHandler([this](int title, int chapter, std::uint32_t time) { OnMarkShown(title, chapter, time); });
+}
 
 CDvdNavigator::~CDvdNavigator() {
+    pipeline_->SetMarkHandler({});
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -123,7 +126,29 @@ void CDvdNavigator::Post(std::int32_t code, std::intptr_t p1, std::intptr_t p2) 
     wake_.notify_all();
 }
 
+void CDvdNavigator::OnMarkShown(int title, int chapter, std::uint32_t timeCode) {
+    {
+        std::lock_guard lock(shownMutex_);
+        if (chapter != shownChapter_ || title != shownTitle_) {
+            if (title > 0 && chapter > 0) shownEvents_.push_back({kEcDvdChapterStart, chapter, 0});
+        }
+        shownTitle_ = title;
+        shownChapter_ = chapter;
+        if (timeCode != 0xFFFFFFFF && timeCode != shownTime_) {
+            const bool newSecond = (timeCode & 0x00FFFFFF) != (shownTime_ & 0x00FFFFFF);
+            shownTime_ = timeCode;
+            if (newSecond) shownEvents_.push_back({kEcDvdCurrentTime, static_cast<std::intptr_t>(timeCode), 0});
+        }
+    }
+    wake_.notify_all();
+}
+
 void CDvdNavigator::DispatchEvents(Lock& lock) {
+    {
+        std::lock_guard shown(shownMutex_);
+        events_.insert(events_.end(), shownEvents_.begin(), shownEvents_.end());
+        shownEvents_.clear();
+    }
     while (!events_.empty()) {
         std::vector<PendingEvent> out;
         out.swap(events_);
@@ -205,6 +230,12 @@ void CDvdNavigator::EnterStopDomain(bool) {
     userAudio_ = -1;
     userSubpicture_ = -1;
     lastTime_ = 0xFFFFFFFF;
+    {
+        std::lock_guard shown(shownMutex_);
+        shownTitle_ = 0;
+        shownChapter_ = 0;
+        shownTime_ = 0xFFFFFFFF;
+    }
     if (domain_ != kDomainStop) {
         domain_ = kDomainStop;
         Post(kEcDvdDomainChange, kDomainStop);
@@ -335,11 +366,8 @@ void CDvdNavigator::ReportTime() {
     const std::int64_t ticks = dvdnav_get_current_time(nav_);
     if (ticks < 0) return;
     lastTime_ = TimeCodeFromTicks(ticks, rateCode_);
-    const std::int64_t second = ticks / 90000;
-    if (second != lastTimeSecond_) {
-        lastTimeSecond_ = second;
-        Post(kEcDvdCurrentTime, static_cast<std::intptr_t>(lastTime_), 0);
-    }
+    // The chapter and the time go out when their pictures are shown.
+    pipeline_->Mark(title_, chapter_, lastTime_);
 }
 
 void CDvdNavigator::RefreshPosition() {
@@ -391,7 +419,7 @@ void CDvdNavigator::RefreshPosition() {
     }
     if (domain_ == kDomainTitle && part != chapter_ && part > 0) {
         chapter_ = part;
-        Post(kEcDvdChapterStart, part);
+        pipeline_->Mark(title_, chapter_, 0xFFFFFFFF);
     }
 }
 
@@ -512,14 +540,14 @@ void CDvdNavigator::ApplyAudio() {
             }
         }
     }
-    pipeline_->SelectAudio(base + (physical & 0x07));
+    pipeline_->SelectAudio(base + (physical & 0x07), userAudio_ >= 0);
 }
 
 void CDvdNavigator::ApplySubpicture() {
     if (userSubpicture_ >= 0)
-        pipeline_->SelectSubpicture(PhysicalSubpicture(userSubpicture_), !userSubpictureShown_);
+        pipeline_->SelectSubpicture(PhysicalSubpicture(userSubpicture_), !userSubpictureShown_, true);
     else
-        pipeline_->SelectSubpicture(vmSubpicturePhysical_, !vmSubpictureShown_);
+        pipeline_->SelectSubpicture(vmSubpicturePhysical_, !vmSubpictureShown_, false);
 }
 
 void CDvdNavigator::RefreshButtons() {

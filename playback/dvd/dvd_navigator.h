@@ -157,6 +157,7 @@ private:
     int PhysicalSubpicture(int logical) const;
     bool IsWide() const;
     std::optional<PicturePoint> MapPoint(DvdPoint point) const;
+    int ShownChapter() const;
 
     std::unique_ptr<CDiscTables> tables_;
     VolumeLocation volume_;
@@ -183,7 +184,6 @@ private:
     int pgcn_ = 0;
     std::int64_t pgcTicks_ = 0;
     TimeCode lastTime_ = 0xFFFFFFFF;
-    std::int64_t lastTimeSecond_ = -1;
     std::uint32_t rateCode_ = kFrameRate30;
 
     pci_t pci_{};
@@ -224,6 +224,16 @@ private:
     int pendingTimeTitle_ = 0;
 
     PictureGeometry geometry_;
+
+    // Where the pictures on screen come from: marks put into the data with each nav
+    // pack come back when their pictures are shown. Guarded by shownMutex_ alone,
+    // which is never held while calling the pipeline.
+    void OnMarkShown(int title, int chapter, std::uint32_t timeCode);
+    mutable std::mutex shownMutex_;
+    int shownTitle_ = 0;
+    int shownChapter_ = 0;
+    TimeCode shownTime_ = 0xFFFFFFFF;
+    std::vector<PendingEvent> shownEvents_;
 };
 
 }  // namespace dvd

@@ -106,10 +106,22 @@ Result CDvdNavigator::ChapterSearch(std::uint32_t chapter) {
     return Jump(dvdnav_part_search(nav_, static_cast<std::int32_t>(chapter)), kFail);
 }
 
+int CDvdNavigator::ShownChapter() const {
+    std::lock_guard shown(shownMutex_);
+    return shownTitle_ == title_ && shownChapter_ > 0 ? shownChapter_ : chapter_;
+}
+
+// In a title the searches go from the chapter on screen (the machine reads ahead of
+// it); in menus they are the machine's own.
 Result CDvdNavigator::PrevPGSearch() {
     std::lock_guard lock(mutex_);
     if (domain_ == kDomainStop) return kInvalidDomain;
     if (Failed(CheckUop(kUopPrevOrTopPgSearch))) return kOperationInhibited;
+    if (domain_ == kDomainTitle) {
+        const int chapter = ShownChapter();
+        if (chapter <= 1) return kFail;
+        return Jump(dvdnav_part_play(nav_, title_, chapter - 1), kFail);
+    }
     return Jump(dvdnav_prev_pg_search(nav_), kFail);
 }
 
@@ -117,6 +129,11 @@ Result CDvdNavigator::TopPGSearch() {
     std::lock_guard lock(mutex_);
     if (domain_ == kDomainStop) return kInvalidDomain;
     if (Failed(CheckUop(kUopPrevOrTopPgSearch))) return kOperationInhibited;
+    if (domain_ == kDomainTitle) {
+        const int chapter = ShownChapter();
+        if (chapter < 1) return kFail;
+        return Jump(dvdnav_part_play(nav_, title_, chapter), kFail);
+    }
     return Jump(dvdnav_top_pg_search(nav_), kFail);
 }
 
@@ -124,16 +141,15 @@ Result CDvdNavigator::NextPGSearch() {
     std::lock_guard lock(mutex_);
     if (domain_ == kDomainStop) return kInvalidDomain;
     if (Failed(CheckUop(kUopNextPgSearch))) return kOperationInhibited;
-    // libdvdnav moves on to the next chain after the last program; a search stays
-    // inside the chain.
-    std::int32_t title = 0, pgcn = 0, pgn = 0;
-    dvdnav_current_title_program(nav_, &title, &pgcn, &pgn);
     if (domain_ == kDomainTitle) {
         const TitleEntry* entry = tables_->Title(title_);
-        if (entry && chapter_ >= entry->chapters) return kFail;
-    } else if (buttons_ > 0 || stillShown_) {
-        return kFail;
+        const int chapter = ShownChapter();
+        if (!entry || chapter < 1 || chapter >= entry->chapters) return kFail;
+        return Jump(dvdnav_part_play(nav_, title_, chapter + 1), kFail);
     }
+    // libdvdnav goes on to the next chain after a menu's last program; a search stays
+    // inside the chain.
+    if (buttons_ > 0 || stillShown_) return kFail;
     return Jump(dvdnav_next_pg_search(nav_), kFail);
 }
 

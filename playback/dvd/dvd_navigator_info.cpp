@@ -74,9 +74,14 @@ Result CDvdNavigator::GetCurrentLocation(PlaybackLocation* location) {
     if (!location) return kPointer;
     std::lock_guard lock(mutex_);
     if (domain_ == kDomainTitle) {
+        // What is on screen; until the title's first pictures are shown, where the
+        // machine is.
+        std::lock_guard shown(shownMutex_);
+        const bool onScreen = shownTitle_ == title_ && shownChapter_ > 0;
+        const int chapter = onScreen ? shownChapter_ : chapter_;
         location->title = static_cast<std::uint32_t>(title_);
-        location->chapter = chapter_ > 0 ? static_cast<std::uint32_t>(chapter_) : 0xFFFFFFFFu;
-        location->timeCode = lastTime_;
+        location->chapter = chapter > 0 ? static_cast<std::uint32_t>(chapter) : 0xFFFFFFFFu;
+        location->timeCode = onScreen && shownTime_ != 0xFFFFFFFF ? shownTime_ : lastTime_;
     } else {
         location->title = 0;
         location->chapter = 0xFFFFFFFFu;
