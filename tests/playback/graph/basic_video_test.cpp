@@ -114,6 +114,20 @@ TEST(BasicVideo, subpicturesAreCompositedIntoThePicture) {
     const int during = box();
     EXPECT_LT(before, 200);
     EXPECT_GT(during, 230);
+
+    // A seek into the subtitle shows it at once; one past its end does not.
+    struct Seek {
+        double seconds;
+        bool shown;
+    };
+    for (const Seek& seek :
+         {Seek{2.2, true}, Seek{3.4, false}, Seek{1.5, true}, Seek{0.4, false}}) {
+        ASSERT_TRUE(graph_test::PauseAt(*graph, seek.seconds));
+        const std::vector<uint8_t> dib = graph_test::CurrentImage(*graph);
+        EXPECT_EQ(media_fixtures::FrameNumberInDib(dib.data(), dib.size()),
+                  int(seek.seconds * 25 + 1e-6));
+        EXPECT_EQ(box() > 230, seek.shown) << seek.seconds << ": " << box();
+    }
 }
 
 }  // namespace
