@@ -80,9 +80,17 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     audioSelector_ = Make("input-selector", "audioselector");
     GstElement* audioConvert = Make("audioconvert", "audioconvert");
     GstElement* audioResample = Make("audioresample", "audioresample");
-    GstElement* volume = Make("volume", "volume");
-    if (!videoSink) videoSink = Make("autovideosink", "videosink");
-    if (!audioSink) audioSink = Make("autoaudiosink", "audiosink");
+    // Inside a bin of the graph the outputs are the bin's pads "Video" and "Audio",
+    // which the graph connects to its renderers; a pipeline of its own gets sinks.
+    const bool outputsArePads = bin && !videoSink && !audioSink;
+    GstElement* volume = outputsArePads ? Make("identity", "audioout") : Make("volume", "volume");
+    if (!outputsArePads) {
+        if (!videoSink) videoSink = Make("autovideosink", "videosink");
+        if (!audioSink) audioSink = Make("autoaudiosink", "audiosink");
+    } else {
+        videoSink = Make("identity", "videoout");
+        audioSink = Make("identity", "audioend");
+    }
 
     GstElement* all[] = {source_, demux_, videoQueue_, parser, decoder, overlay_, convert,
                          subpictureSelector_, audioSelector_, audioConvert, audioResample,
@@ -107,7 +115,7 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     g_object_set(subpictureSelector_, "sync-streams", FALSE, nullptr);
     g_object_set(audioSelector_, "sync-streams", FALSE, nullptr);
     // The audio sink never holds up the start: menus often have no sound at all.
-    g_object_set(audioSink, "async", FALSE, nullptr);
+    if (!outputsArePads) g_object_set(audioSink, "async", FALSE, nullptr);
 
     const bool linked = gst_element_link(source_, demux_) &&
                         gst_element_link_many(videoQueue_, parser, decoder, nullptr) &&
@@ -119,6 +127,17 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     if (!linked) {
         *error = "the DVD pipeline cannot be linked";
         return false;
+    }
+    if (outputsArePads) {
+        auto ghost = [this](GstElement* element, const char* name) {
+            GstPad* target = gst_element_get_static_pad(element, "src");
+            GstPad* pad = gst_ghost_pad_new(name, target);
+            gst_object_unref(target);
+            gst_pad_set_active(pad, TRUE);
+            gst_element_add_pad(bin_.get(), pad);
+        };
+        ghost(videoSink, "Video");
+        ghost(audioSink, "Audio");
     }
     g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
     GstPad* videoPad = gst_element_get_static_pad(overlay_, "video");

@@ -95,21 +95,43 @@ void CDvdNavigator::SetEventSink(IDvdEventSink* sink) {
     sink_ = sink;
 }
 
+void CDvdNavigator::GraphStopping() {
+    {
+        std::lock_guard lock(mutex_);
+        graphStopped_ = true;
+    }
+    wake_.notify_all();
+}
+
+void CDvdNavigator::GraphStarting() {
+    {
+        std::lock_guard lock(mutex_);
+        graphStopped_ = false;
+    }
+    wake_.notify_all();
+}
+
 void CDvdNavigator::FollowPipelineState() {
     GstElement* bin = pipeline_->Bin();
     GST_OBJECT_LOCK(bin);
     const GstState target = GST_STATE_TARGET(bin);
     GST_OBJECT_UNLOCK(bin);
-    const bool running = target >= GST_STATE_PAUSED;
+    const bool running = target >= GST_STATE_PAUSED && !graphStopped_;
     if (running == running_) return;
     running_ = running;
     if (running) {
-        if (domain_ == kDomainStop) failed_ = false;
+        if (domain_ == kDomainStop && !failed_) {
+            // The machine starts over with the disc's first play program.
+            domain_ = kDomainFirstPlay;
+            Post(kEcDvdDomainChange, kDomainFirstPlay);
+        }
         return;
     }
+    failed_ = false;
     if (domain_ != kDomainStop || stoppedAtEnd_) {
         stoppedAtEnd_ = false;
         dvdnav_reset(nav_);
+        pipeline_->Flush();
         EnterStopDomain(false);
     }
 }

@@ -43,6 +43,9 @@ public:
     // The navigator follows the state of its pipeline: it reads while the pipeline is
     // paused or playing; when the pipeline stops the virtual machine returns to the
     // stop domain and the next start begins with first play.
+    // A graph whose stop keeps the pipeline paused says so here instead.
+    void GraphStopping();
+    void GraphStarting();
 
     // The video window's client size, for mapping mouse points.
     void SetVideoWindowSize(int width, int height, bool keepAspect);
@@ -175,6 +178,7 @@ private:
     bool failed_ = false;   // an error stopped playback
     bool stoppedAtEnd_ = false;
     bool userJump_ = false;
+    bool graphStopped_ = false;  // the graph was stopped (its pipeline may stay paused)
     bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program ended; waits for the graph to stop
 
     std::uint32_t domain_ = kDomainStop;

@@ -289,6 +289,7 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
     const double forward = Seconds();
     const auto picturesBefore = dvd_.PicturesShown();
     mark = dvd_.Events().Mark();
+    const auto backwardMark = mark;
     EXPECT_EQ(dvd_.Nav().BackwardScan(4.0), 0);
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
                                       [](const Event& e) { return e.p1 == -40000; }));
@@ -296,9 +297,9 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
         return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) / 90000.0 < forward - 1.5;
     })) << "from " << forward << " s the backward scan went back";
     EXPECT_GT(dvd_.PicturesShown(), picturesBefore) << "the scan shows pictures on its way";
-    mark = dvd_.Events().Mark();
+    // Back to normal speed, by the command or, at the start of the title, by itself.
     EXPECT_EQ(dvd_.Nav().ForwardScan(1.0), 0);
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, backwardMark,
                                       [](const Event& e) { return e.p1 == 10000; }));
 }
 

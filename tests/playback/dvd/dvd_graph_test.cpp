@@ -1,0 +1,143 @@
+// The DVD graph builder on the graph layer: rendering volumes into a graph whose media
+// control, event queue, video window and sound work for DVD playback, and failures of
+// bad volumes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/platform/optical_drives.h"
+#include "playback/dvd/dvd_graph_builder.h"
+#include "tests/playback/dvd/dvd_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Built {
+    std::unique_ptr<IDvdGraphBuilder> builder;
+    CFilterGraph* graph = nullptr;
+    IDvdControl* control = nullptr;
+    IDvdInfo* info = nullptr;
+    dvd::RenderStatus status;
+    HRESULT result = E_FAIL;
+};
+
+Built Render(const QString& path, std::shared_ptr<IOpticalDrives> drives = nullptr) {
+    Built b;
+    b.builder = CreateDvdGraphBuilder(std::move(drives));
+    b.result = b.builder->RenderDvdVideoVolume(path, dvd::kRenderPreferSoftwareDecoders, &b.status);
+    b.builder->GetFiltergraph(&b.graph);
+    void* out = nullptr;
+    if (SUCCEEDED(b.builder->GetDvdInterface(DvdInterfaceId::kDvdControl, &out)))
+        b.control = static_cast<IDvdControl*>(out);
+    if (SUCCEEDED(b.builder->GetDvdInterface(DvdInterfaceId::kDvdInfo, &out)))
+        b.info = static_cast<IDvdInfo*>(out);
+    return b;
+}
+
+QString Fixture(const char* name) { return QString::fromStdString(dvdtest::FixturePath(name)); }
+
+// Takes events from the graph's queue until one with the code (and first parameter,
+// when given) arrives.
+bool WaitForGraphEvent(CFilterGraph* graph, std::int32_t code, std::optional<std::intptr_t> p1 = std::nullopt,
+                       std::chrono::milliseconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::int32_t c = 0;
+        std::intptr_t a = 0, b = 0;
+        if (graph->MediaEvent()->GetEvent(&c, &a, &b, 100) == S_OK) {
+            graph->MediaEvent()->FreeEventParams(c, a, b);
+            if (c == code && (!p1 || a == *p1)) return true;
+        }
+    }
+    return false;
+}
+
+TEST(DvdGraphBuilder, rendersAVolumeIntoAGraphThatPlaysItsMenuAndTitles) {
+    Built b = Render(Fixture("main/DISC/VIDEO_TS/VIDEO_TS.IFO"));
+    ASSERT_TRUE(SUCCEEDED(b.result)) << std::hex << b.result;
+    ASSERT_NE(b.graph, nullptr);
+    ASSERT_NE(b.control, nullptr);
+    ASSERT_NE(b.info, nullptr);
+    EXPECT_EQ(b.status.volumeInvalid, 0);
+    EXPECT_EQ(b.status.volumeNotFound, 0);
+    EXPECT_EQ(b.status.streams, 3);
+    EXPECT_EQ(b.status.failedStreams, 0) << "flags " << b.status.failedStreamsFlags;
+    void* none = nullptr;
+    EXPECT_EQ(b.builder->GetDvdInterface(DvdInterfaceId::kLine21Decoder, &none), E_NOINTERFACE);
+    ASSERT_NE(b.graph->VideoWindow(), nullptr);
+    ASSERT_NE(b.graph->BasicVideo(), nullptr);
+    ASSERT_NE(b.graph->BasicAudio(), nullptr);
+
+    std::uint32_t domain = 0;
+    EXPECT_EQ(b.info->GetCurrentDomain(&domain), 0);
+    EXPECT_EQ(domain, dvd::kDomainStop) << "nothing plays before the graph runs";
+    b.graph->VideoWindow()->SetWindowPosition(0, 0, 720, 540);
+    b.graph->VideoWindow()->put_Visible(true);
+    ASSERT_TRUE(SUCCEEDED(b.graph->MediaControl()->Run()));
+    EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoManagerMenu));
+    EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdStillOn));
+    std::uint32_t available = 0, current = 0;
+    EXPECT_EQ(b.info->GetCurrentButton(&available, &current), 0);
+    EXPECT_EQ(available, 3u);
+    std::int32_t width = 0, height = 0;
+    EXPECT_EQ(b.graph->BasicVideo()->GetVideoSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 480);
+
+    if (const char* dump = std::getenv("BMD_DVD_SCREENSHOT")) {
+        std::this_thread::sleep_for(1s);
+        const std::string command = "import -window root -crop 720x540+0+0 " + std::string(dump);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // A click on the second button (window 720 x 540 shows the 4:3 picture whole).
+    EXPECT_EQ(b.control->MouseActivate({300, static_cast<int>(250 * 540 / 480.0)}), 0);
+    EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdTitleChange, 2));
+    EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoManagerMenu))
+        << "title 2 ends in the menu";
+
+    ASSERT_TRUE(SUCCEEDED(b.graph->MediaControl()->Stop()));
+    EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainStop, 5s));
+    ASSERT_TRUE(SUCCEEDED(b.graph->MediaControl()->Run()));
+    EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainFirstPlay))
+        << "after a stop the disc starts again with first play";
+}
+
+TEST(DvdGraphBuilder, badVolumesFailCleanly) {
+    struct Row {
+        const char* path;
+        bool invalid;
+        bool notFound;
+    };
+    for (const Row& row : {Row{"empty", false, true}, Row{"no-such-folder", false, true},
+                           Row{"bad-ifo/DISC", true, false}}) {
+        SCOPED_TRACE(row.path);
+        Built b = Render(Fixture(row.path));
+        EXPECT_TRUE(SUCCEEDED(b.result));
+        EXPECT_EQ(b.status.volumeInvalid != 0, row.invalid);
+        EXPECT_EQ(b.status.volumeNotFound != 0, row.notFound);
+        EXPECT_EQ(b.control, nullptr);
+    }
+}
+
+TEST(DvdGraphBuilder, withoutAPathTheFirstOpticalDriveHoldingVideoTsIsPlayed) {
+    const QString mountinfo =
+        "36 25 11:0 / /media/cdrom0 ro,relatime - iso9660 /dev/sr0 ro\n"
+        "37 25 11:1 / " + Fixture("main/DISC") + " ro,relatime - udf /dev/sr1 ro\n";
+    auto drives = std::make_shared<CFixedOpticalDrives>(QStringList{"/dev/sr0", "/dev/sr1"}, mountinfo);
+    Built b = Render(QString(), drives);
+    ASSERT_NE(b.info, nullptr) << "status not found " << b.status.volumeNotFound;
+    std::string root;
+    EXPECT_EQ(b.info->GetRoot(&root), 0);
+    EXPECT_EQ(QString::fromStdString(root), Fixture("main/DISC"));
+
+    auto none = std::make_shared<CFixedOpticalDrives>(QStringList{"/dev/sr0"}, QString());
+    Built nothing = Render(QString(), none);
+    EXPECT_EQ(nothing.status.volumeNotFound, 1);
+}
+
+}  // namespace
