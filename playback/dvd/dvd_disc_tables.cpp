@@ -92,7 +92,7 @@ std::unique_ptr<CDiscTables> CDiscTables::Read(const std::string& openPath, Fail
     const auto* mat = vmg->vmgi_mat;
     tables->volumes = mat->vmg_nr_of_volumes > 0 ? mat->vmg_nr_of_volumes : 1;
     tables->thisVolume = mat->vmg_this_volume_nr > 0 ? mat->vmg_this_volume_nr : 1;
-    tables->side = mat->disc_side == 1 ? 2 : 1;
+    tables->side = mat->disc_side == 2 ? 2 : 1;  // side B is 2; 0 and 1 both mean side A
     StreamAttributes unusedTitles;
     ReadRawAttributes(reader.get(), 0, *vmg, &tables->managerMenus, &unusedTitles);
 

@@ -358,3 +358,91 @@ TEST_F(DvdNavigation, theImageOfAVolumePlaysLikeItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DvdNavigation, aTitleAboveThePlayersParentalLevelIsRefused) {
+    std::string error;
+    ASSERT_TRUE(dvd_.Open(dvdtest::FixturePath("parental/DISC"), &error)) << error;
+    std::uint32_t levels = 0;
+    EXPECT_EQ(dvd_.Nav().GetTitleParentalLevels(2, &levels), 0);
+    EXPECT_EQ(levels, dvd::ParentalLevelBit(7) | dvd::ParentalLevelBit(8));
+    EXPECT_EQ(dvd_.Nav().GetTitleParentalLevels(1, &levels), 0);
+    EXPECT_EQ(levels, 0xFF00u);
+    EXPECT_EQ(dvd_.Nav().ParentalCountrySelect(0x5553), 0);
+    EXPECT_EQ(dvd_.Nav().ParentalLevelSelect(9), static_cast<int>(dvdresult::kInvalidArg));
+    EXPECT_EQ(dvd_.Nav().ParentalLevelSelect(1), 0);
+    std::uint32_t level = 0, country = 0;
+    EXPECT_EQ(dvd_.Nav().GetPlayerParentalLevel(&level, &country), 0);
+    EXPECT_EQ(level, 1u);
+    EXPECT_EQ(country, 0x5553u);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdParentalLevelChange, 0, [](const Event& e) { return e.p1 == 1; }));
+    dvd_.Play();
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0));
+    EXPECT_EQ(dvd_.Nav().TitlePlay(2), static_cast<int>(dvdresult::kLowParentalLevel));
+    // The menu's button leads there too; the navigator refuses the title when it starts.
+    EXPECT_EQ(dvd_.Nav().LowerButtonSelect(), 0);
+    const auto mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdError, mark,
+                                      [](const Event& e) { return e.p1 == dvd::kErrorLowParentalLevel; }));
+    EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
+    // Title 1 is open to every level.
+    EXPECT_EQ(dvd_.Nav().TitlePlay(1), static_cast<int>(dvdresult::kOk));
+}
+
+TEST_F(DvdNavigation, withoutALimitTheRestrictedTitlePlays) {
+    std::string error;
+    ASSERT_TRUE(dvd_.Open(dvdtest::FixturePath("parental/DISC"), &error)) << error;
+    EXPECT_EQ(dvd_.Nav().ParentalLevelSelect(dvd::kNoParentalLimit), 0);
+    dvd_.Play();
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0));
+    EXPECT_EQ(dvd_.Nav().TitlePlay(2), 0);
+    EXPECT_TRUE(WaitForTitle(2));
+}
+
+TEST_F(DvdNavigation, aMissingVobStopsPlaybackWithAnErrorEvent) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay("missing-vob/DISC"));
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0)) << "the menu is still there";
+    const auto mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdError, mark,
+                                      [](const Event& e) { return e.p1 == dvd::kErrorUnexpected; }));
+    EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
+}
+
+TEST_F(DvdNavigation, aTruncatedImageFailsToOpenOrStopsWithAnError) {
+    std::string error;
+    if (!dvd_.Open(dvdtest::FixturePath("truncated.iso"), &error)) {
+        EXPECT_FALSE(error.empty());
+        return;
+    }
+    dvd_.Play();
+    // Whatever part of the image is there plays; the rest ends in an error, not a hang.
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdError, 0, {}, std::chrono::seconds(30)) ||
+                dvd_.WaitForDomain(dvd::kDomainStop, std::chrono::seconds(1)));
+}
+
+TEST_F(DvdNavigation, registersTheNavigatorKnowsAreAnsweredAndTheRestMarkedUnknown) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(1));
+    EXPECT_EQ(dvd_.Nav().AudioStreamChange(1), 0);
+    dvd::SystemRegisters sprm{};
+    std::uint32_t known = 0;
+    EXPECT_EQ(dvd_.Nav().GetAllSPRMs(&sprm, &known), static_cast<int>(dvdresult::kFalse));
+    EXPECT_EQ(sprm[0], 0x656E) << "menu language en";
+    EXPECT_EQ(sprm[1], 1) << "audio stream";
+    EXPECT_EQ(sprm[4], 1) << "title";
+    EXPECT_EQ(sprm[12], 0x5553) << "country";
+    EXPECT_TRUE(known & (1u << 1));
+    EXPECT_FALSE(known & (1u << 9)) << "the navigation timer is not known";
+    dvd::GeneralRegisters gprm{};
+    EXPECT_LT(dvd_.Nav().GetAllGPRMs(&gprm), 0) << "general registers are not available";
+    std::uint32_t volumes = 0, current = 0, side = 0, titles = 0;
+    EXPECT_EQ(dvd_.Nav().GetCurrentVolumeInfo(&volumes, &current, &side, &titles), 0);
+    EXPECT_EQ(titles, 2u);
+    EXPECT_EQ(side, 1u);
+}
+
+}  // namespace
