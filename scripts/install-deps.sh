@@ -18,7 +18,7 @@ packages=(
   gstreamer1.0-plugins-base-apps
   libdvdnav-dev libdvdread-dev libcdio-dev libvcdinfo-dev libiso9660-dev libpulse-dev
   # tests: an X server, a sound server and the tools that author test media
-  xvfb xauth x11-utils pulseaudio ffmpeg dvdauthor vcdimager imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils pulseaudio ffmpeg dvdauthor genisoimage vcdimager imagemagick fonts-dejavu-core
   python3
 )
 

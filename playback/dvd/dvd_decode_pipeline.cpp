@@ -18,7 +18,8 @@ GstElement* Make(const char* factory, const char* name = nullptr) {
 }
 
 int HexStreamId(std::string_view padName, std::string_view prefix) {
-    if (padName.substr(0, prefix.size()) != prefix) return -1;
+    if (padName.substr(0, prefix.size()) != prefix)
+        return -1;
     const std::string id(padName.substr(prefix.size()));
     char* end = nullptr;
     const long value = std::strtol(id.c_str(), &end, 16);
@@ -38,8 +39,10 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
     // and a decoder of every layer follows.
     if (g_str_equal(name, "audio/mpeg")) {
         choice.decoder = Make("mpg123audiodec");
-        if (!choice.decoder) choice.decoder = Make("avdec_mp2float");
-        if (choice.decoder) choice.parser = Make("mpegaudioparse");
+        if (!choice.decoder)
+            choice.decoder = Make("avdec_mp2float");
+        if (choice.decoder)
+            choice.parser = Make("mpegaudioparse");
         return choice;
     }
     GList* all = gst_element_factory_list_get_elements(
@@ -48,7 +51,8 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
         GST_RANK_MARGINAL);
     GList* fitting = gst_element_factory_list_filter(all, caps, GST_PAD_SINK, FALSE);
     fitting = g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
-    if (fitting) choice.decoder = gst_element_factory_create(GST_ELEMENT_FACTORY(fitting->data), nullptr);
+    if (fitting)
+        choice.decoder = gst_element_factory_create(GST_ELEMENT_FACTORY(fitting->data), nullptr);
     gst_plugin_feature_list_free(fitting);
     gst_plugin_feature_list_free(all);
     return choice;
@@ -57,7 +61,8 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
 }  // namespace
 
 CDvdDecodePipeline::~CDvdDecodePipeline() {
-    if (bin_ && ownsBin_) gst_element_set_state(bin_.get(), GST_STATE_NULL);
+    if (bin_ && ownsBin_)
+        gst_element_set_state(bin_.get(), GST_STATE_NULL);
 }
 
 bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElement* audioSink,
@@ -73,7 +78,8 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     videoQueue_ = Make("queue", "videoqueue");
     GstElement* parser = Make("mpegvideoparse", "videoparse");
     GstElement* decoder = Make("avdec_mpeg2video", "videodecoder");
-    if (!decoder) decoder = Make("mpeg2dec", "videodecoder");
+    if (!decoder)
+        decoder = Make("mpeg2dec", "videodecoder");
     overlay_ = Make("dvdspu", "subpictureoverlay");
     GstElement* convert = Make("videoconvert", "videoconvert");
     subpictureSelector_ = Make("input-selector", "subpictureselector");
@@ -85,21 +91,24 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     const bool outputsArePads = bin && !videoSink && !audioSink;
     GstElement* volume = outputsArePads ? Make("identity", "audioout") : Make("volume", "volume");
     if (!outputsArePads) {
-        if (!videoSink) videoSink = Make("autovideosink", "videosink");
-        if (!audioSink) audioSink = Make("autoaudiosink", "audiosink");
+        if (!videoSink)
+            videoSink = Make("autovideosink", "videosink");
+        if (!audioSink)
+            audioSink = Make("autoaudiosink", "audiosink");
     } else {
         videoSink = Make("identity", "videoout");
         audioSink = Make("identity", "audioend");
     }
 
-    GstElement* all[] = {source_, demux_, videoQueue_, parser, decoder, overlay_, convert,
-                         subpictureSelector_, audioSelector_, audioConvert, audioResample,
-                         volume, videoSink, audioSink};
+    GstElement* all[] = {source_,       demux_,  videoQueue_,         parser,         decoder,
+                         overlay_,      convert, subpictureSelector_, audioSelector_, audioConvert,
+                         audioResample, volume,  videoSink,           audioSink};
     for (GstElement* element : all) {
         if (!element) {
             *error = "a GStreamer element of the DVD pipeline is missing";
             for (GstElement* e : all)
-                if (e) gst_object_unref(gst_object_ref_sink(e));
+                if (e)
+                    gst_object_unref(gst_object_ref_sink(e));
             return false;
         }
     }
@@ -107,15 +116,16 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
 
     GstCaps* caps = gst_caps_new_simple("video/mpeg", "mpegversion", G_TYPE_INT, 2, "systemstream",
                                         G_TYPE_BOOLEAN, TRUE, nullptr);
-    g_object_set(source_, "caps", caps, "format", GST_FORMAT_TIME, "is-live", FALSE, "block",
-                 FALSE, "max-bytes", kSourceLimitBytes * 2, nullptr);
+    g_object_set(source_, "caps", caps, "format", GST_FORMAT_TIME, "is-live", FALSE, "block", FALSE,
+                 "max-bytes", kSourceLimitBytes * 2, nullptr);
     gst_caps_unref(caps);
     g_object_set(videoQueue_, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
                  static_cast<guint64>(2 * GST_SECOND), nullptr);
     g_object_set(subpictureSelector_, "sync-streams", FALSE, nullptr);
     g_object_set(audioSelector_, "sync-streams", FALSE, nullptr);
     // The audio sink never holds up the start: menus often have no sound at all.
-    if (!outputsArePads) g_object_set(audioSink, "async", FALSE, nullptr);
+    if (!outputsArePads)
+        g_object_set(audioSink, "async", FALSE, nullptr);
 
     const bool linked = gst_element_link(source_, demux_) &&
                         gst_element_link_many(videoQueue_, parser, decoder, nullptr) &&
@@ -141,8 +151,8 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     }
     g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
     GstPad* videoPad = gst_element_get_static_pad(overlay_, "video");
-    gst_pad_add_probe(videoPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &CDvdDecodePipeline::OnVideoMark, this,
-                      nullptr);
+    gst_pad_add_probe(videoPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                      &CDvdDecodePipeline::OnVideoMark, this, nullptr);
     gst_object_unref(videoPad);
     GstPad* subpicturePad = gst_element_get_static_pad(overlay_, "subpicture");
     gst_pad_add_probe(subpicturePad,
@@ -163,13 +173,15 @@ void CDvdDecodePipeline::AddStream(GstPad* pad) {
     g_free(rawName);
     if (name.rfind("video_", 0) == 0) {
         GstPad* sink = gst_element_get_static_pad(videoQueue_, "sink");
-        if (gst_pad_is_linked(sink) || gst_pad_link(pad, sink) != GST_PAD_LINK_OK) Discard(pad);
+        if (gst_pad_is_linked(sink) || gst_pad_link(pad, sink) != GST_PAD_LINK_OK)
+            Discard(pad);
         gst_object_unref(sink);
         return;
     }
     const int audioId = HexStreamId(name, "audio_");
     if (audioId >= 0) {
-        if (!AddAudioBranch(pad, audioId)) Discard(pad);
+        if (!AddAudioBranch(pad, audioId))
+            Discard(pad);
         return;
     }
     const int subId = HexStreamId(name, "subpicture_");
@@ -183,10 +195,12 @@ void CDvdDecodePipeline::AddStream(GstPad* pad) {
 bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
     {
         std::lock_guard lock(mutex_);
-        if (audioPads_.count(streamId)) return false;
+        if (audioPads_.count(streamId))
+            return false;
     }
     GstCaps* caps = gst_pad_get_current_caps(pad);
-    if (!caps) caps = gst_pad_query_caps(pad, nullptr);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
     AudioDecoderChoice choice = ChooseAudioDecoder(caps);
     gst_caps_unref(caps);
     if (!choice.decoder) {
@@ -206,19 +220,21 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
                  static_cast<guint64>(2 * GST_SECOND), nullptr);
     GstBin* bin = GST_BIN(bin_.get());
     gst_bin_add_many(bin, queue, choice.decoder, convert, resample, capsfilter, nullptr);
-    if (choice.parser) gst_bin_add(bin, choice.parser);
+    if (choice.parser)
+        gst_bin_add(bin, choice.parser);
     bool ok = choice.parser ? gst_element_link_many(queue, choice.parser, choice.decoder, nullptr)
                             : gst_element_link(queue, choice.decoder);
     ok = ok && gst_element_link_many(choice.decoder, convert, resample, capsfilter, nullptr);
     GstPad* selectorPad = gst_element_request_pad_simple(audioSelector_, "sink_%u");
-    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &CDvdDecodePipeline::OnSelectorEvent,
-                      this, nullptr);
+    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                      &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
     GstPad* filterSrc = gst_element_get_static_pad(capsfilter, "src");
     ok = ok && gst_pad_link(filterSrc, selectorPad) == GST_PAD_LINK_OK;
     gst_object_unref(filterSrc);
     GstElement* chain[] = {queue, choice.parser, choice.decoder, convert, resample, capsfilter};
     for (GstElement* element : chain)
-        if (element) gst_element_sync_state_with_parent(element);
+        if (element)
+            gst_element_sync_state_with_parent(element);
     GstPad* queueSink = gst_element_get_static_pad(queue, "sink");
     ok = ok && gst_pad_link(pad, queueSink) == GST_PAD_LINK_OK;
     gst_object_unref(queueSink);
@@ -226,7 +242,8 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
         std::lock_guard lock(mutex_);
         audioPads_[streamId] = selectorPad;
         audioQueues_[streamId] = queue;
-        if (!ok) failed_ |= 2;
+        if (!ok)
+            failed_ |= 2;
     }
     gst_object_unref(selectorPad);  // the selector keeps its pad
     ApplyAudioSelection();
@@ -235,8 +252,8 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
 
 void CDvdDecodePipeline::AddSubpictureBranch(GstPad* pad, int physical) {
     GstPad* selectorPad = gst_element_request_pad_simple(subpictureSelector_, "sink_%u");
-    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &CDvdDecodePipeline::OnSelectorEvent,
-                      this, nullptr);
+    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+                      &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
     if (gst_pad_link(pad, selectorPad) != GST_PAD_LINK_OK) {
         std::lock_guard lock(mutex_);
         failed_ |= 4;
@@ -268,14 +285,17 @@ std::uint64_t CDvdDecodePipeline::QueuedBytes() const {
 }
 
 bool CDvdDecodePipeline::IsDrained() const {
-    if (QueuedBytes() > 0) return false;
+    if (QueuedBytes() > 0)
+        return false;
     guint buffers = 0;
     g_object_get(videoQueue_, "current-level-buffers", &buffers, nullptr);
-    if (buffers > 0) return false;
+    if (buffers > 0)
+        return false;
     std::lock_guard lock(mutex_);
     for (const auto& [physical, queue] : audioQueues_) {
         g_object_get(queue, "current-level-buffers", &buffers, nullptr);
-        if (buffers > 0) return false;
+        if (buffers > 0)
+            return false;
     }
     return true;
 }
@@ -317,17 +337,21 @@ void CDvdDecodePipeline::SetMarkHandler(std::function<void(int, int, std::uint32
 }
 
 void CDvdDecodePipeline::Mark(int a, int b, std::uint32_t c) {
-    gst_element_send_event(source_, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
-                                                         gst_structure_new(kMarkEvent, "a", G_TYPE_INT, a, "b", G_TYPE_INT, b,
-                                                                           "c", G_TYPE_UINT, c, nullptr)));
+    gst_element_send_event(
+        source_,
+        gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
+                             gst_structure_new(kMarkEvent, "a", G_TYPE_INT, a, "b", G_TYPE_INT, b,
+                                               "c", G_TYPE_UINT, c, nullptr)));
 }
 
 GstPadProbeReturn CDvdDecodePipeline::OnVideoMark(GstPad*, GstPadProbeInfo* info, gpointer data) {
     auto* self = static_cast<CDvdDecodePipeline*>(data);
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_DOWNSTREAM) return GST_PAD_PROBE_OK;
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_DOWNSTREAM)
+        return GST_PAD_PROBE_OK;
     const GstStructure* s = gst_event_get_structure(event);
-    if (!s || !gst_structure_has_name(s, kMarkEvent)) return GST_PAD_PROBE_OK;
+    if (!s || !gst_structure_has_name(s, kMarkEvent))
+        return GST_PAD_PROBE_OK;
     int a = 0, b = 0;
     guint c = 0;
     gst_structure_get_int(s, "a", &a);
@@ -338,7 +362,8 @@ GstPadProbeReturn CDvdDecodePipeline::OnVideoMark(GstPad*, GstPadProbeInfo* info
         std::lock_guard lock(self->mutex_);
         handler = self->onMark_;
     }
-    if (handler) handler(a, b, c);
+    if (handler)
+        handler(a, b, c);
     return GST_PAD_PROBE_DROP;
 }
 
@@ -359,9 +384,11 @@ void CDvdDecodePipeline::SelectAudio(int streamId, bool immediately) {
         ApplyAudioSelection();
         return;
     }
-    gst_element_send_event(source_, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
-                                                         gst_structure_new(kSelectEvent, "kind", G_TYPE_STRING, "audio",
-                                                                           "stream", G_TYPE_INT, streamId, nullptr)));
+    gst_element_send_event(
+        source_,
+        gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
+                             gst_structure_new(kSelectEvent, "kind", G_TYPE_STRING, "audio",
+                                               "stream", G_TYPE_INT, streamId, nullptr)));
 }
 
 int CDvdDecodePipeline::SelectedAudio() const {
@@ -374,17 +401,22 @@ void CDvdDecodePipeline::ApplyAudioSelection() {
     {
         std::lock_guard lock(mutex_);
         const auto it = audioPads_.find(audio_);
-        if (it != audioPads_.end()) pad = it->second;
+        if (it != audioPads_.end())
+            pad = it->second;
     }
-    if (pad) g_object_set(audioSelector_, "active-pad", pad, nullptr);
+    if (pad)
+        g_object_set(audioSelector_, "active-pad", pad, nullptr);
 }
 
-GstPadProbeReturn CDvdDecodePipeline::OnSelectorEvent(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+GstPadProbeReturn CDvdDecodePipeline::OnSelectorEvent(GstPad* pad, GstPadProbeInfo* info,
+                                                      gpointer data) {
     auto* self = static_cast<CDvdDecodePipeline*>(data);
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_DOWNSTREAM) return GST_PAD_PROBE_OK;
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_DOWNSTREAM)
+        return GST_PAD_PROBE_OK;
     const GstStructure* s = gst_event_get_structure(event);
-    if (!s || !gst_structure_has_name(s, kSelectEvent)) return GST_PAD_PROBE_OK;
+    if (!s || !gst_structure_has_name(s, kSelectEvent))
+        return GST_PAD_PROBE_OK;
     const gchar* kind = gst_structure_get_string(s, "kind");
     int stream = -1;
     gst_structure_get_int(s, "stream", &stream);
@@ -396,10 +428,12 @@ GstPadProbeReturn CDvdDecodePipeline::OnSelectorEvent(GstPad* pad, GstPadProbeIn
         auto& pads = audio ? self->audioPads_ : self->subpicturePads_;
         const int current = audio ? self->audio_ : self->subpicture_;
         const auto it = pads.find(stream);
-        if (it != pads.end() && stream == current) wanted = it->second;
+        if (it != pads.end() && stream == current)
+            wanted = it->second;
     }
     if (wanted == pad) {
-        g_object_set(audio ? self->audioSelector_ : self->subpictureSelector_, "active-pad", pad, nullptr);
+        g_object_set(audio ? self->audioSelector_ : self->subpictureSelector_, "active-pad", pad,
+                     nullptr);
         if (!audio) {
             gboolean forced = FALSE;
             gst_structure_get_boolean(s, "forced", &forced);
@@ -422,7 +456,8 @@ void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly, bool im
         subpicture_ = physical;
         forcedOnly_ = forcedOnly;
     }
-    if (!changed && !first) return;
+    if (!changed && !first)
+        return;
     if (immediately || first) {
         ApplySubpictureSelection();
         SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
@@ -430,10 +465,12 @@ void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly, bool im
                                         forcedOnly ? TRUE : FALSE, nullptr));
         return;
     }
-    gst_element_send_event(source_, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM,
-                                                         gst_structure_new(kSelectEvent, "kind", G_TYPE_STRING, "subpicture",
-                                                                           "stream", G_TYPE_INT, physical, "forced",
-                                                                           G_TYPE_BOOLEAN, forcedOnly ? TRUE : FALSE, nullptr)));
+    gst_element_send_event(
+        source_, gst_event_new_custom(
+                     GST_EVENT_CUSTOM_DOWNSTREAM,
+                     gst_structure_new(kSelectEvent, "kind", G_TYPE_STRING, "subpicture", "stream",
+                                       G_TYPE_INT, physical, "forced", G_TYPE_BOOLEAN,
+                                       forcedOnly ? TRUE : FALSE, nullptr)));
 }
 
 void CDvdDecodePipeline::ApplySubpictureSelection() {
@@ -441,9 +478,11 @@ void CDvdDecodePipeline::ApplySubpictureSelection() {
     {
         std::lock_guard lock(mutex_);
         const auto it = subpicturePads_.find(subpicture_);
-        if (it != subpicturePads_.end()) pad = it->second;
+        if (it != subpicturePads_.end())
+            pad = it->second;
     }
-    if (pad) g_object_set(subpictureSelector_, "active-pad", pad, nullptr);
+    if (pad)
+        g_object_set(subpictureSelector_, "active-pad", pad, nullptr);
 }
 
 void CDvdDecodePipeline::SendToOverlay(GstStructure* structure) {
@@ -452,7 +491,8 @@ void CDvdDecodePipeline::SendToOverlay(GstStructure* structure) {
     gst_object_unref(pad);
 }
 
-GstPadProbeReturn CDvdDecodePipeline::OnSubpictureData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+GstPadProbeReturn CDvdDecodePipeline::OnSubpictureData(GstPad*, GstPadProbeInfo* info,
+                                                       gpointer data) {
     auto* self = static_cast<CDvdDecodePipeline*>(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
         GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
@@ -488,7 +528,8 @@ void CDvdDecodePipeline::SendClut() {
     std::uint32_t clut[16];
     {
         std::lock_guard lock(mutex_);
-        if (!haveClut_) return;
+        if (!haveClut_)
+            return;
         std::copy_n(clut_, 16, clut);
     }
     GstStructure* s = gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
@@ -515,13 +556,13 @@ void CDvdDecodePipeline::SendHighlight() {
         std::lock_guard lock(mutex_);
         highlight = highlight_;
     }
-    if (!highlight) return;
+    if (!highlight)
+        return;
     const HighlightArea& area = *highlight;
-    SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
-                                    "dvd-spu-highlight", "palette", G_TYPE_INT,
-                                    static_cast<gint>(area.palette), "sx", G_TYPE_INT, area.sx,
-                                    "sy", G_TYPE_INT, area.sy, "ex", G_TYPE_INT, area.ex, "ey",
-                                    G_TYPE_INT, area.ey, nullptr));
+    SendToOverlay(gst_structure_new(
+        "application/x-gst-dvd", "event", G_TYPE_STRING, "dvd-spu-highlight", "palette", G_TYPE_INT,
+        static_cast<gint>(area.palette), "sx", G_TYPE_INT, area.sx, "sy", G_TYPE_INT, area.sy, "ex",
+        G_TYPE_INT, area.ex, "ey", G_TYPE_INT, area.ey, nullptr));
 }
 
 void CDvdDecodePipeline::ClearHighlight() {

@@ -11,9 +11,9 @@
 #include <gst/gst.h>
 
 #include <cstdint>
-#include <mutex>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,7 +53,8 @@ public:
     // Tells the demultiplexer which streams the coming data holds, so it makes their
     // branches now: audio as (coding mode, physical number) pairs (coding modes as the
     // disc's attributes give them), subpictures as physical numbers.
-    void DeclareStreams(const std::vector<std::pair<int, int>>& audio, const std::vector<int>& subpictures);
+    void DeclareStreams(const std::vector<std::pair<int, int>>& audio,
+                        const std::vector<int>& subpictures);
     // Audio by MPEG stream id (0x80.. AC-3, 0x88.. DTS, 0xA0.. LPCM, 0xC0.. MPEG),
     // subpicture by physical stream number (0..31); -1 none.
     // `immediately`: now (a user's choice); otherwise where the stream stands in the
@@ -101,7 +102,7 @@ private:
     bool ownsBin_ = false;
 
     mutable std::mutex mutex_;
-    std::map<int, GstPad*> audioPads_;       // selector sink pads by stream id
+    std::map<int, GstPad*> audioPads_;  // selector sink pads by stream id
     std::map<int, GstPad*> subpicturePads_;
     std::map<int, GstElement*> audioQueues_;
     int audio_ = 0x80;

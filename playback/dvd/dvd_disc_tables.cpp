@@ -25,17 +25,35 @@ using IfoPtr = std::unique_ptr<ifo_handle_t, IfoCloser>;
 using FilePtr = std::unique_ptr<dvd_file_t, FileCloser>;
 
 std::uint32_t UopBits(const user_ops_t& u) {
-    const unsigned bits[] = {u.title_or_time_play, u.chapter_search_or_play, u.title_play,
-                             u.stop, u.go_up, u.time_or_chapter_search, u.prev_or_top_pg_search,
-                             u.next_pg_search, u.forward_scan, u.backward_scan,
-                             u.title_menu_call, u.root_menu_call, u.subpic_menu_call,
-                             u.audio_menu_call, u.angle_menu_call, u.chapter_menu_call,
-                             u.resume, u.button_select_or_activate, u.still_off, u.pause_on,
-                             u.audio_stream_change, u.subpic_stream_change, u.angle_change,
-                             u.karaoke_audio_pres_mode_change, u.video_pres_mode_change};
+    const unsigned bits[] = {u.title_or_time_play,
+                             u.chapter_search_or_play,
+                             u.title_play,
+                             u.stop,
+                             u.go_up,
+                             u.time_or_chapter_search,
+                             u.prev_or_top_pg_search,
+                             u.next_pg_search,
+                             u.forward_scan,
+                             u.backward_scan,
+                             u.title_menu_call,
+                             u.root_menu_call,
+                             u.subpic_menu_call,
+                             u.audio_menu_call,
+                             u.angle_menu_call,
+                             u.chapter_menu_call,
+                             u.resume,
+                             u.button_select_or_activate,
+                             u.still_off,
+                             u.pause_on,
+                             u.audio_stream_change,
+                             u.subpic_stream_change,
+                             u.angle_change,
+                             u.karaoke_audio_pres_mode_change,
+                             u.video_pres_mode_change};
     std::uint32_t mask = 0;
     for (unsigned i = 0; i < sizeof bits / sizeof bits[0]; ++i)
-        if (bits[i]) mask |= 1u << i;
+        if (bits[i])
+            mask |= 1u << i;
     return mask;
 }
 
@@ -44,7 +62,8 @@ std::uint32_t UopBits(const user_ops_t& u) {
 bool ReadRawAttributes(dvd_reader_t* reader, int vts, const ifo_handle_t& ifo,
                        StreamAttributes* menus, StreamAttributes* titles) {
     FilePtr file(DVDOpenFile(reader, vts, DVD_READ_INFO_FILE));
-    if (!file) return false;
+    if (!file)
+        return false;
     std::uint8_t head[0x400] = {};
     if (DVDReadBytes(file.get(), head, sizeof head) != static_cast<ssize_t>(sizeof head))
         return false;
@@ -104,8 +123,10 @@ std::unique_ptr<CDiscTables> CDiscTables::Read(const std::string& openPath, Fail
         entry.chapters = info.nr_of_ptts;
         entry.angles = info.nr_of_angles > 0 ? info.nr_of_angles : 1;
         entry.parentalId = info.parental_id;
-        if (info.pb_ty.title_or_time_play) entry.titleUops |= kUopTitleOrTimePlay;
-        if (info.pb_ty.chapter_search_or_play) entry.titleUops |= kUopChapterSearchOrPlay;
+        if (info.pb_ty.title_or_time_play)
+            entry.titleUops |= kUopTitleOrTimePlay;
+        if (info.pb_ty.chapter_search_or_play)
+            entry.titleUops |= kUopChapterSearchOrPlay;
         tables->titles.push_back(entry);
     }
 
@@ -115,7 +136,8 @@ std::unique_ptr<CDiscTables> CDiscTables::Read(const std::string& openPath, Fail
             const ptl_mait_country_t& country = ptl->countries[c];
             ParentalCountry table;
             table.country = country.country_code;
-            if (!country.pf_ptl_mai) continue;
+            if (!country.pf_ptl_mai)
+                continue;
             for (int v = 0; v <= ptl->nr_of_vtss; ++v) {
                 std::array<std::uint16_t, 8> levels{};
                 for (int l = 0; l < 8; ++l) levels[l] = country.pf_ptl_mai[v][l];
@@ -146,13 +168,14 @@ std::unique_ptr<CDiscTables> CDiscTables::Read(const std::string& openPath, Fail
                 ProgramChainEntry pgcEntry;
                 const pgc_t* pgc = ifo->vts_pgcit->pgci_srp[p].pgc;
                 if (pgc) {
-                    std::memcpy(pgcEntry.audioControl, pgc->audio_control, sizeof pgcEntry.audioControl);
+                    std::memcpy(pgcEntry.audioControl, pgc->audio_control,
+                                sizeof pgcEntry.audioControl);
                     std::memcpy(pgcEntry.subpictureControl, pgc->subp_control,
                                 sizeof pgcEntry.subpictureControl);
                     pgcEntry.prohibitedUops = UopBits(pgc->prohibited_ops);
-                    pgcEntry.playbackTime = TimeCodeFromDiscTime(
-                        pgc->playback_time.hour, pgc->playback_time.minute,
-                        pgc->playback_time.second, pgc->playback_time.frame_u);
+                    pgcEntry.playbackTime =
+                        TimeCodeFromDiscTime(pgc->playback_time.hour, pgc->playback_time.minute,
+                                             pgc->playback_time.second, pgc->playback_time.frame_u);
                 }
                 set.pgcs.push_back(pgcEntry);
             }
@@ -163,7 +186,8 @@ std::unique_ptr<CDiscTables> CDiscTables::Read(const std::string& openPath, Fail
 }
 
 const TitleEntry* CDiscTables::Title(int title) const {
-    if (title < 1 || title > static_cast<int>(titles.size())) return nullptr;
+    if (title < 1 || title > static_cast<int>(titles.size()))
+        return nullptr;
     return &titles[static_cast<std::size_t>(title - 1)];
 }
 
@@ -174,13 +198,15 @@ const TitleSetEntry* CDiscTables::TitleSet(int vts) const {
 
 const ProgramChainEntry* CDiscTables::Pgc(int vts, int pgcn) const {
     const TitleSetEntry* set = TitleSet(vts);
-    if (!set || pgcn < 1 || pgcn > static_cast<int>(set->pgcs.size())) return nullptr;
+    if (!set || pgcn < 1 || pgcn > static_cast<int>(set->pgcs.size()))
+        return nullptr;
     return &set->pgcs[static_cast<std::size_t>(pgcn - 1)];
 }
 
 const ParentalCountry* CDiscTables::CountryTable(std::uint16_t country) const {
     for (const auto& table : parental)
-        if (table.country == country) return &table;
+        if (table.country == country)
+            return &table;
     return parental.empty() ? nullptr : &parental.front();
 }
 
@@ -193,19 +219,24 @@ std::uint32_t CDiscTables::TitleParentalLevels(int title, std::uint16_t country)
 }
 
 bool CDiscTables::TitleAllowed(int title, std::uint32_t level, std::uint16_t country) const {
-    if (level == kNoParentalLimit || level < 1 || level > 8) return true;
+    if (level == kNoParentalLimit || level < 1 || level > 8)
+        return true;
     const ParentalCountry* table = CountryTable(country);
-    if (!table) return true;
+    if (!table)
+        return true;
     int vts = 0;
     std::uint16_t id = 0xFFFF;
     if (title > 0) {
         const TitleEntry* entry = Title(title);
-        if (!entry) return true;
+        if (!entry)
+            return true;
         vts = entry->titleSet;
         id = entry->parentalId;
-        if (id == 0) return true;
+        if (id == 0)
+            return true;
     }
-    if (vts < 0 || vts >= static_cast<int>(table->masks.size())) return true;
+    if (vts < 0 || vts >= static_cast<int>(table->masks.size()))
+        return true;
     return (table->masks[static_cast<std::size_t>(vts)][level - 1] & id) != 0;
 }
 

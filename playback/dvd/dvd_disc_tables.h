@@ -15,8 +15,8 @@
 namespace dvd {
 
 struct TitleEntry {
-    int titleSet = 0;       // VTS number
-    int titleInSet = 0;     // VTS title number
+    int titleSet = 0;    // VTS number
+    int titleInSet = 0;  // VTS title number
     int chapters = 0;
     int angles = 1;
     std::uint16_t parentalId = 0;  // 0: no restriction
@@ -39,7 +39,7 @@ struct StreamAttributes {
 struct TitleSetEntry {
     StreamAttributes titles;
     StreamAttributes menus;
-    std::vector<int> titlePgc;  // program chain of each VTS title (index titleInSet - 1)
+    std::vector<int> titlePgc;            // program chain of each VTS title (index titleInSet - 1)
     std::vector<ProgramChainEntry> pgcs;  // by program chain number - 1
 };
 
@@ -60,10 +60,10 @@ public:
     int volumes = 1;
     int thisVolume = 1;
     int side = 1;
-    std::vector<TitleEntry> titles;         // index title - 1
+    std::vector<TitleEntry> titles;  // index title - 1
     StreamAttributes managerMenus;
-    std::map<int, TitleSetEntry> titleSets; // by VTS number
-    std::vector<ParentalCountry> parental;  // empty when the disc has no table
+    std::map<int, TitleSetEntry> titleSets;  // by VTS number
+    std::vector<ParentalCountry> parental;   // empty when the disc has no table
 
     const TitleEntry* Title(int title) const;
     const TitleSetEntry* TitleSet(int vts) const;

@@ -35,12 +35,14 @@ public:
     dvd::CDvdNavigator* Navigator() { return navigator_.get(); }
 
     void PostDvdEvent(std::int32_t code, std::intptr_t p1, std::intptr_t p2) override {
-        if (CFilterGraph* graph = Graph()) graph->MediaEvent()->PostEvent(code, p1, p2);
+        if (CFilterGraph* graph = Graph())
+            graph->MediaEvent()->PostEvent(code, p1, p2);
     }
 
 protected:
     void OnStateChanging(OAFilterState state) override {
-        if (!navigator_) return;
+        if (!navigator_)
+            return;
         if (state == State_Stopped)
             navigator_->GraphStopping();
         else
@@ -62,7 +64,9 @@ public:
         : navigator_(navigator), graph_(graph) {}
 
 #define BMD_FORWARD(name, params, args) \
-    Result name params override { return navigator_->name args; }
+    Result name params override {       \
+        return navigator_->name args;   \
+    }
     BMD_FORWARD(TitlePlay, (std::uint32_t t), (t))
     BMD_FORWARD(ChapterPlay, (std::uint32_t t, std::uint32_t c), (t, c))
     BMD_FORWARD(ChapterPlayAutoStop, (std::uint32_t t, std::uint32_t c, std::uint32_t n), (t, c, n))
@@ -122,32 +126,38 @@ private:
 class CDvdGraphBuilder final : public IDvdGraphBuilder {
 public:
     explicit CDvdGraphBuilder(std::shared_ptr<IOpticalDrives> drives) : drives_(std::move(drives)) {
-        if (!drives_) drives_ = std::make_shared<CSystemOpticalDrives>();
+        if (!drives_)
+            drives_ = std::make_shared<CSystemOpticalDrives>();
     }
     ~CDvdGraphBuilder() override {
         control_.reset();
-        if (filter_) filter_->Detach();
+        if (filter_)
+            filter_->Detach();
         graph_.reset();
         filter_.reset();
     }
 
     HRESULT GetFiltergraph(CFilterGraph** graph) override {
-        if (!graph) return E_POINTER;
+        if (!graph)
+            return E_POINTER;
         *graph = graph_.get();
         return graph_ ? S_OK : E_UNEXPECTED;
     }
 
     HRESULT GetDvdInterface(DvdInterfaceId id, void** out) override {
-        if (!out) return E_POINTER;
+        if (!out)
+            return E_POINTER;
         *out = nullptr;
         dvd::CDvdNavigator* navigator = filter_ ? filter_->Navigator() : nullptr;
         switch (id) {
             case DvdInterfaceId::kDvdControl:
-                if (!control_) return E_NOINTERFACE;
+                if (!control_)
+                    return E_NOINTERFACE;
                 *out = static_cast<IDvdControl*>(control_.get());
                 return S_OK;
             case DvdInterfaceId::kDvdInfo:
-                if (!navigator) return E_NOINTERFACE;
+                if (!navigator)
+                    return E_NOINTERFACE;
                 *out = static_cast<IDvdInfo*>(navigator);
                 return S_OK;
             default:
@@ -156,13 +166,17 @@ public:
         }
     }
 
-    HRESULT RenderDvdVideoVolume(const QString& path, std::uint32_t, dvd::RenderStatus* status) override {
-        if (!status) return E_POINTER;
+    HRESULT RenderDvdVideoVolume(const QString& path, std::uint32_t,
+                                 dvd::RenderStatus* status) override {
+        if (!status)
+            return E_POINTER;
         *status = {};
-        if (graph_) return VFW_E_DVD_RENDERFAIL;  // one volume per builder
+        if (graph_)
+            return VFW_E_DVD_RENDERFAIL;  // one volume per builder
         gst_init(nullptr, nullptr);
         graph_ = CFilterGraph::Create();
-        if (!graph_) return E_FAIL;
+        if (!graph_)
+            return E_FAIL;
 
         const dvd::VolumeLocation volume = dvd::LocateVolume(path.toStdString(), *drives_);
         if (!volume.found()) {
@@ -181,14 +195,17 @@ public:
         }
 
         filter_ = CDvdNavigatorFilter::Make();
-        if (!filter_->Build(&error)) return VFW_E_DVD_DECNOTENOUGH;
-        auto navigator = std::make_unique<dvd::CDvdNavigator>(std::move(tables), volume, &filter_->Pipeline());
+        if (!filter_->Build(&error))
+            return VFW_E_DVD_DECNOTENOUGH;
+        auto navigator =
+            std::make_unique<dvd::CDvdNavigator>(std::move(tables), volume, &filter_->Pipeline());
         if (!navigator->Open(&error)) {
             status->volumeInvalid = 1;
             return S_FALSE;
         }
         filter_->Attach(std::move(navigator));
-        if (FAILED(graph_->AddFilter(filter_))) return VFW_E_DVD_RENDERFAIL;
+        if (FAILED(graph_->AddFilter(filter_)))
+            return VFW_E_DVD_RENDERFAIL;
         control_ = std::make_unique<CMouseMappingControl>(filter_->Navigator(), graph_.get());
 
         // Video, audio and subpicture are the streams; the subpicture is drawn into the
@@ -196,19 +213,23 @@ public:
         status->streams = 3;
         std::shared_ptr<CGraphFilter> videoRenderer;
         if (FAILED(graph_->AddRegisteredFilter(QStringLiteral("Video Renderer"), &videoRenderer)) ||
-            FAILED(graph_->Connect(filter_->FindPin(QStringLiteral("Video")), videoRenderer->FindPin(QStringLiteral("Input"))))) {
+            FAILED(graph_->Connect(filter_->FindPin(QStringLiteral("Video")),
+                                   videoRenderer->FindPin(QStringLiteral("Input"))))) {
             status->failedStreams += 2;
             status->failedStreamsFlags |= dvd::kFailedVideo | dvd::kFailedSubpicture;
         }
         std::shared_ptr<CGraphFilter> audioRenderer;
-        if (FAILED(graph_->AddRegisteredFilter(QStringLiteral("Default DirectSound Device"), &audioRenderer)) ||
-            FAILED(graph_->Connect(filter_->FindPin(QStringLiteral("Audio")),
-                                   audioRenderer->FindPin(QStringLiteral("Audio Input pin (rendered)"))))) {
+        if (FAILED(graph_->AddRegisteredFilter(QStringLiteral("Default DirectSound Device"),
+                                               &audioRenderer)) ||
+            FAILED(graph_->Connect(
+                filter_->FindPin(QStringLiteral("Audio")),
+                audioRenderer->FindPin(QStringLiteral("Audio Input pin (rendered)"))))) {
             status->failedStreams += 1;
             status->failedStreamsFlags |= dvd::kFailedAudio;
         }
         status->noClosedCaptionInput = 1;
-        if (status->failedStreams == status->streams) return VFW_E_DVD_DECNOTENOUGH;
+        if (status->failedStreams == status->streams)
+            return VFW_E_DVD_DECNOTENOUGH;
         return S_FALSE;
     }
 

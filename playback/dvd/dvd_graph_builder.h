@@ -38,4 +38,5 @@ public:
 };
 
 // Makes the builder; the drives are asked when a volume is rendered without a path.
-std::unique_ptr<IDvdGraphBuilder> CreateDvdGraphBuilder(std::shared_ptr<IOpticalDrives> drives = nullptr);
+std::unique_ptr<IDvdGraphBuilder> CreateDvdGraphBuilder(
+    std::shared_ptr<IOpticalDrives> drives = nullptr);

@@ -44,12 +44,14 @@ constexpr std::array kLanguages = {
 }  // namespace
 
 std::uint32_t LanguageIdForCode(const std::string& code) {
-    if (code.size() != 2) return 0;
+    if (code.size() != 2)
+        return 0;
     std::string lower = code;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const auto& entry : kLanguages) {
-        if (lower == entry.code) return entry.languageId;
+        if (lower == entry.code)
+            return entry.languageId;
     }
     return 0;
 }
@@ -61,14 +63,16 @@ std::uint32_t LanguageIdForDiscCode(std::uint16_t code) {
 
 std::string CodeForLanguageId(std::uint32_t languageId) {
     for (const auto& entry : kLanguages) {
-        if (entry.languageId == languageId) return entry.code;
+        if (entry.languageId == languageId)
+            return entry.code;
     }
     return {};
 }
 
 std::string EnglishLanguageName(std::uint32_t languageId) {
     for (const auto& entry : kLanguages) {
-        if (entry.languageId == languageId) return entry.englishName;
+        if (entry.languageId == languageId)
+            return entry.englishName;
     }
     return {};
 }

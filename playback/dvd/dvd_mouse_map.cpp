@@ -19,8 +19,10 @@ std::optional<PicturePoint> MapWindowPointToPicture(const PictureGeometry& g, in
     const double top = (g.windowHeight - shownH) / 2.0;
     const double rx = (x + 0.5 - left) / shownW;
     const double ry = (y + 0.5 - top) / shownH;
-    if (rx < 0.0 || rx >= 1.0 || ry < 0.0 || ry >= 1.0) return std::nullopt;
-    return PicturePoint{static_cast<int>(rx * g.pictureWidth), static_cast<int>(ry * g.pictureHeight)};
+    if (rx < 0.0 || rx >= 1.0 || ry < 0.0 || ry >= 1.0)
+        return std::nullopt;
+    return PicturePoint{static_cast<int>(rx * g.pictureWidth),
+                        static_cast<int>(ry * g.pictureHeight)};
 }
 
 }  // namespace dvd

@@ -9,7 +9,7 @@
 namespace dvd {
 
 struct PictureGeometry {
-    int windowWidth = 0;   // video window's client size
+    int windowWidth = 0;  // video window's client size
     int windowHeight = 0;
     int pictureWidth = 0;  // decoded frame, e.g. 720 x 480
     int pictureHeight = 0;

@@ -23,27 +23,47 @@ constexpr auto kDrainLimit = 2s;
 constexpr auto kPlayOutLimit = 30s;
 
 std::uint32_t UopMask(const user_ops_t& u) {
-    const unsigned bits[] = {u.title_or_time_play, u.chapter_search_or_play, u.title_play,
-                             u.stop, u.go_up, u.time_or_chapter_search, u.prev_or_top_pg_search,
-                             u.next_pg_search, u.forward_scan, u.backward_scan,
-                             u.title_menu_call, u.root_menu_call, u.subpic_menu_call,
-                             u.audio_menu_call, u.angle_menu_call, u.chapter_menu_call,
-                             u.resume, u.button_select_or_activate, u.still_off, u.pause_on,
-                             u.audio_stream_change, u.subpic_stream_change, u.angle_change,
-                             u.karaoke_audio_pres_mode_change, u.video_pres_mode_change};
+    const unsigned bits[] = {u.title_or_time_play,
+                             u.chapter_search_or_play,
+                             u.title_play,
+                             u.stop,
+                             u.go_up,
+                             u.time_or_chapter_search,
+                             u.prev_or_top_pg_search,
+                             u.next_pg_search,
+                             u.forward_scan,
+                             u.backward_scan,
+                             u.title_menu_call,
+                             u.root_menu_call,
+                             u.subpic_menu_call,
+                             u.audio_menu_call,
+                             u.angle_menu_call,
+                             u.chapter_menu_call,
+                             u.resume,
+                             u.button_select_or_activate,
+                             u.still_off,
+                             u.pause_on,
+                             u.audio_stream_change,
+                             u.subpic_stream_change,
+                             u.angle_change,
+                             u.karaoke_audio_pres_mode_change,
+                             u.video_pres_mode_change};
     std::uint32_t mask = 0;
     for (unsigned i = 0; i < sizeof bits / sizeof bits[0]; ++i)
-        if (bits[i]) mask |= 1u << i;
+        if (bits[i])
+            mask |= 1u << i;
     return mask;
 }
 
 // True when the block's first packet is still scrambled: the disc is encrypted and no
 // descrambler took the scrambling off.
 bool IsScrambled(const std::uint8_t* block) {
-    if (block[0] != 0 || block[1] != 0 || block[2] != 1 || block[3] != 0xBA) return false;
+    if (block[0] != 0 || block[1] != 0 || block[2] != 1 || block[3] != 0xBA)
+        return false;
     const int stuffing = block[13] & 0x07;
     const std::uint8_t* pes = block + 14 + stuffing;
-    if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1) return false;
+    if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1)
+        return false;
     const std::uint8_t id = pes[3];
     const bool mediaStream = id == 0xBD || (id >= 0xC0 && id <= 0xEF);
     return mediaStream && (pes[6] & 0xC0) == 0x80 && (pes[6] & 0x30) != 0;
@@ -54,7 +74,8 @@ bool IsScrambled(const std::uint8_t* block) {
 CDvdNavigator::CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
                              CDvdDecodePipeline* pipeline)
     : tables_(std::move(tables)), volume_(std::move(volume)), pipeline_(pipeline) {
-    pipeline_->SetMarkHandler([this](int title, int chapter, std::uint32_t time) { OnMarkShown(title, chapter, time); });
+    pipeline_->SetMarkHandler(
+        [this](int title, int chapter, std::uint32_t time) { OnMarkShown(title, chapter, time); });
 }
 
 CDvdNavigator::~CDvdNavigator() {
@@ -64,8 +85,10 @@ CDvdNavigator::~CDvdNavigator() {
         quit_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    if (nav_) dvdnav_close(nav_);
+    if (thread_.joinable())
+        thread_.join();
+    if (nav_)
+        dvdnav_close(nav_);
 }
 
 bool CDvdNavigator::Open(std::string* error) {
@@ -117,7 +140,8 @@ void CDvdNavigator::FollowPipelineState() {
     const GstState target = GST_STATE_TARGET(bin);
     GST_OBJECT_UNLOCK(bin);
     const bool running = target >= GST_STATE_PAUSED && !graphStopped_;
-    if (running == running_) return;
+    if (running == running_)
+        return;
     running_ = running;
     if (running) {
         if (domain_ == kDomainStop && !failed_) {
@@ -152,14 +176,17 @@ void CDvdNavigator::OnMarkShown(int title, int chapter, std::uint32_t timeCode) 
     {
         std::lock_guard lock(shownMutex_);
         if (chapter != shownChapter_ || title != shownTitle_) {
-            if (title > 0 && chapter > 0) shownEvents_.push_back({kEcDvdChapterStart, chapter, 0});
+            if (title > 0 && chapter > 0)
+                shownEvents_.push_back({kEcDvdChapterStart, chapter, 0});
         }
         shownTitle_ = title;
         shownChapter_ = chapter;
         if (timeCode != 0xFFFFFFFF && timeCode != shownTime_) {
             const bool newSecond = (timeCode & 0x00FFFFFF) != (shownTime_ & 0x00FFFFFF);
             shownTime_ = timeCode;
-            if (newSecond) shownEvents_.push_back({kEcDvdCurrentTime, static_cast<std::intptr_t>(timeCode), 0});
+            if (newSecond)
+                shownEvents_.push_back(
+                    {kEcDvdCurrentTime, static_cast<std::intptr_t>(timeCode), 0});
         }
     }
     wake_.notify_all();
@@ -186,7 +213,8 @@ void CDvdNavigator::Loop() {
     Lock lock(mutex_);
     while (!quit_) {
         DispatchEvents(lock);
-        if (quit_) break;
+        if (quit_)
+            break;
         FollowPipelineState();
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
             wake_.wait_for(lock, 200ms);
@@ -221,7 +249,8 @@ void CDvdNavigator::WaitForStill(Lock& lock) {
 }
 
 void CDvdNavigator::LeaveStill() {
-    if (!stillShown_) return;
+    if (!stillShown_)
+        return;
     stillShown_ = false;
     stillActive_ = false;
     pipeline_->StillFrame(false);
@@ -277,7 +306,8 @@ void CDvdNavigator::ReadOne(Lock& lock) {
         FailPlayback(kErrorUnexpected);
         return;
     }
-    if (event != DVDNAV_STILL_FRAME && event != DVDNAV_NOP) LeaveStill();
+    if (event != DVDNAV_STILL_FRAME && event != DVDNAV_NOP)
+        LeaveStill();
 
     bool push = false;
     switch (event) {
@@ -304,7 +334,8 @@ void CDvdNavigator::ReadOne(Lock& lock) {
                 pipeline_->StillFrame(true);
                 ShowHighlight(true);
                 Post(kEcDvdStillOn, buttons_ > 0 ? 1 : 0,
-                     still->length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu) : still->length);
+                     still->length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu)
+                                           : still->length);
             }
             break;
         }
@@ -319,10 +350,12 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
         }
         case DVDNAV_SPU_STREAM_CHANGE:
-            OnSubpictureStreamChange(*reinterpret_cast<const dvdnav_spu_stream_change_event_t*>(map.data));
+            OnSubpictureStreamChange(
+                *reinterpret_cast<const dvdnav_spu_stream_change_event_t*>(map.data));
             break;
         case DVDNAV_AUDIO_STREAM_CHANGE:
-            OnAudioStreamChange(*reinterpret_cast<const dvdnav_audio_stream_change_event_t*>(map.data));
+            OnAudioStreamChange(
+                *reinterpret_cast<const dvdnav_audio_stream_change_event_t*>(map.data));
             break;
         case DVDNAV_VTS_CHANGE:
             RefreshPosition();
@@ -338,7 +371,8 @@ void CDvdNavigator::ReadOne(Lock& lock) {
         case DVDNAV_HOP_CHANNEL:
             // A jump the user asked for shows at once; one the disc makes by itself (a
             // post command at the end of a chain) waits until what was read is shown.
-            if (!userJump_) DrainPipeline(lock, kPlayOutLimit);
+            if (!userJump_)
+                DrainPipeline(lock, kPlayOutLimit);
             userJump_ = false;
             pipeline_->Flush();
             shownButton_ = -1;
@@ -366,7 +400,8 @@ void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
            std::chrono::steady_clock::now() < deadline) {
         DispatchEvents(lock);
         FollowPipelineState();
-        if (!running_) break;
+        if (!running_)
+            break;
         wake_.wait_for(lock, 10ms);
     }
 }
@@ -384,9 +419,11 @@ void CDvdNavigator::OnNavPacket() {
 }
 
 void CDvdNavigator::ReportTime() {
-    if (domain_ != kDomainTitle) return;
+    if (domain_ != kDomainTitle)
+        return;
     const std::int64_t ticks = dvdnav_get_current_time(nav_);
-    if (ticks < 0) return;
+    if (ticks < 0)
+        return;
     lastTime_ = TimeCodeFromTicks(ticks, rateCode_);
     // The chapter and the time go out when their pictures are shown.
     pipeline_->Mark(title_, chapter_, lastTime_);
@@ -425,8 +462,10 @@ void CDvdNavigator::RefreshPosition() {
         chapter_ = 0;
         userAudio_ = -1;
         userSubpicture_ = -1;
-        if (const TitleEntry* entry = tables_->Title(title)) vts_ = entry->titleSet;
-        if (title > 0) Post(kEcDvdTitleChange, title);
+        if (const TitleEntry* entry = tables_->Title(title))
+            vts_ = entry->titleSet;
+        if (title > 0)
+            Post(kEcDvdTitleChange, title);
         std::int32_t current = 1, count = 1;
         if (dvdnav_get_angle_info(nav_, &current, &count) == DVDNAV_STATUS_OK && count > 0) {
             angles_ = count;
@@ -473,13 +512,16 @@ void CDvdNavigator::OnCellChange(const dvdnav_cell_change_event_t& cell) {
 }
 
 void CDvdNavigator::OnAudioStreamChange(const dvdnav_audio_stream_change_event_t& change) {
-    if (change.physical >= 0) vmAudioPhysical_ = change.physical & 0x07;
+    if (change.physical >= 0)
+        vmAudioPhysical_ = change.physical & 0x07;
     // A logical number of 8 or more ("none chosen") leaves the machine's own choice.
     int logical = change.logical;
-    if (logical < 0 || logical >= 8) logical = dvdnav_get_active_audio_stream(nav_);
+    if (logical < 0 || logical >= 8)
+        logical = dvdnav_get_active_audio_stream(nav_);
     if (logical >= 0 && logical < 8 && logical != vmAudio_) {
         vmAudio_ = logical;
-        if (userAudio_ < 0) Post(kEcDvdAudioStreamChange, vmAudio_);
+        if (userAudio_ < 0)
+            Post(kEcDvdAudioStreamChange, vmAudio_);
     }
     ApplyAudio();
 }
@@ -490,7 +532,8 @@ void CDvdNavigator::OnSubpictureStreamChange(const dvdnav_spu_stream_change_even
     vmSubpictureShown_ = (physical & 0x80) == 0;
     if (change.logical >= 0 && change.logical < 32 && change.logical != vmSubpicture_) {
         vmSubpicture_ = change.logical;
-        if (userSubpicture_ < 0) Post(kEcDvdSubpictureStreamChange, vmSubpicture_);
+        if (userSubpicture_ < 0)
+            Post(kEcDvdSubpictureStreamChange, vmSubpicture_);
     }
     ApplySubpicture();
 }
@@ -498,19 +541,23 @@ void CDvdNavigator::OnSubpictureStreamChange(const dvdnav_spu_stream_change_even
 void CDvdNavigator::DeclareStreams() {
     // The demultiplexer makes its stream branches once: every stream of the disc, of
     // every domain, is named in the first declaration.
-    if (streamsDeclared_) return;
+    if (streamsDeclared_)
+        return;
     streamsDeclared_ = true;
     std::vector<std::pair<int, int>> audio;
     std::vector<int> subpictures;
     auto add = [&](const StreamAttributes& attrs) {
         for (std::size_t i = 0; i < attrs.audio.size(); ++i) {
             int mode = attrs.audio[i][0] >> 5;
-            if (mode == 3) mode = 2;
+            if (mode == 3)
+                mode = 2;
             const std::pair<int, int> stream(mode, static_cast<int>(i));
-            if (std::find(audio.begin(), audio.end(), stream) == audio.end()) audio.push_back(stream);
+            if (std::find(audio.begin(), audio.end(), stream) == audio.end())
+                audio.push_back(stream);
         }
         for (std::size_t i = 0; i < attrs.subpicture.size(); ++i)
-            if (std::find(subpictures.begin(), subpictures.end(), static_cast<int>(i)) == subpictures.end())
+            if (std::find(subpictures.begin(), subpictures.end(), static_cast<int>(i)) ==
+                subpictures.end())
                 subpictures.push_back(static_cast<int>(i));
     };
     add(tables_->managerMenus);
@@ -520,8 +567,10 @@ void CDvdNavigator::DeclareStreams() {
     }
     if (std::find(audio.begin(), audio.end(), std::pair<int, int>(0, 0)) == audio.end())
         audio.insert(audio.begin(), {0, 0});  // menus without sound still carry AC-3
-    if (subpictures.empty()) subpictures.push_back(0);
-    if (audio.size() > 8) audio.resize(8);
+    if (subpictures.empty())
+        subpictures.push_back(0);
+    if (audio.size() > 8)
+        audio.resize(8);
     std::sort(subpictures.begin(), subpictures.end());
     pipeline_->DeclareStreams(audio, subpictures);
 }
@@ -555,10 +604,18 @@ void CDvdNavigator::ApplyAudio() {
         if (logical >= 0 && logical < static_cast<int>(attrs->audio.size())) {
             switch (attrs->audio[static_cast<std::size_t>(logical)][0] >> 5) {
                 case 2:
-                case 3: base = 0xC0; break;
-                case 4: base = 0xA0; break;
-                case 6: base = 0x88; break;
-                default: base = 0x80; break;
+                case 3:
+                    base = 0xC0;
+                    break;
+                case 4:
+                    base = 0xA0;
+                    break;
+                case 6:
+                    base = 0x88;
+                    break;
+                default:
+                    base = 0x80;
+                    break;
             }
         }
     }
@@ -567,16 +624,19 @@ void CDvdNavigator::ApplyAudio() {
 
 void CDvdNavigator::ApplySubpicture() {
     if (userSubpicture_ >= 0)
-        pipeline_->SelectSubpicture(PhysicalSubpicture(userSubpicture_), !userSubpictureShown_, true);
+        pipeline_->SelectSubpicture(PhysicalSubpicture(userSubpicture_), !userSubpictureShown_,
+                                    true);
     else
         pipeline_->SelectSubpicture(vmSubpicturePhysical_, !vmSubpictureShown_, false);
 }
 
 void CDvdNavigator::RefreshButtons() {
-    int buttons = havePci_ && (pci_.hli.hl_gi.hli_ss & 0x03) != 0 ? pci_.hli.hl_gi.btn_ns & 0x3F : 0;
+    int buttons =
+        havePci_ && (pci_.hli.hl_gi.hli_ss & 0x03) != 0 ? pci_.hli.hl_gi.btn_ns & 0x3F : 0;
     std::int32_t button = 0;
     dvdnav_get_current_highlight(nav_, &button);
-    if (buttons == 0) button = 0;
+    if (buttons == 0)
+        button = 0;
     if (buttons != buttons_ || button != button_) {
         buttons_ = buttons;
         button_ = button;
@@ -586,7 +646,8 @@ void CDvdNavigator::RefreshButtons() {
 
 void CDvdNavigator::ShowHighlight(bool force) {
     const int wanted = buttons_ > 0 ? button_ : 0;
-    if (!force && wanted == shownButton_) return;
+    if (!force && wanted == shownButton_)
+        return;
     shownButton_ = wanted;
     dvdnav_highlight_area_t area{};
     if (wanted > 0 && dvdnav_get_highlight_area(&pci_, wanted, 0, &area) == DVDNAV_STATUS_OK) {
@@ -605,8 +666,10 @@ void CDvdNavigator::ShowHighlight(bool force) {
 void CDvdNavigator::RefreshUops() {
     std::uint32_t uops = havePci_ ? UopMask(pci_.pci_gi.vobu_uop_ctl) : 0;
     if (domain_ == kDomainTitle) {
-        if (const ProgramChainEntry* pgc = CurrentPgc()) uops |= pgc->prohibitedUops;
-        if (const TitleEntry* entry = tables_->Title(title_)) uops |= entry->titleUops;
+        if (const ProgramChainEntry* pgc = CurrentPgc())
+            uops |= pgc->prohibitedUops;
+        if (const TitleEntry* entry = tables_->Title(title_))
+            uops |= entry->titleUops;
     }
     if (!uopsReported_ || uops != uops_) {
         uops_ = uops;
@@ -628,12 +691,14 @@ void CDvdNavigator::ScanStep(Lock& lock) {
     const double sectorsPerSecond = seconds > 0.0 ? len / seconds : 300.0;
     const double stepSeconds = scanRate_ * std::chrono::duration<double>(kScanInterval).count();
     std::int64_t step = static_cast<std::int64_t>(sectorsPerSecond * stepSeconds);
-    if (step < 1) step = 1;
+    if (step < 1)
+        step = 1;
     std::int64_t target = static_cast<std::int64_t>(pos) + scanDirection_ * step;
     const bool atEdge = scanDirection_ < 0 ? pos == 0 || target < 0 : target >= len;
     if (atEdge) {
         // The scan reached the start or the end of the chain: play on normally from here.
-        if (scanDirection_ < 0) dvdnav_sector_search(nav_, 0, SEEK_SET);
+        if (scanDirection_ < 0)
+            dvdnav_sector_search(nav_, 0, SEEK_SET);
         scanRate_ = 0.0;
         pipeline_->StillFrame(false);
         pipeline_->Flush();
@@ -698,7 +763,8 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         std::uint32_t here = 0, total = 0;
         dvdnav_get_position(nav_, &here, &total);
         (void)firstNav;
-        if (haveNav && event == DVDNAV_BLOCK_OK && needed > 0 && --needed == 0) break;
+        if (haveNav && event == DVDNAV_BLOCK_OK && needed > 0 && --needed == 0)
+            break;
     }
     pipeline_->StillFrame(true);
     DispatchEvents(lock);

@@ -105,8 +105,8 @@ public:
     Result GetCurrentVideoAttributes(VideoAttributes* attributes) override;
     Result GetCurrentAudioAttributes(AudioAttributes* attributes) override;
     Result GetCurrentSubpictureAttributes(SubpictureAttributes* attributes) override;
-    Result GetCurrentVolumeInfo(std::uint32_t* volumes, std::uint32_t* current,
-                                std::uint32_t* side, std::uint32_t* titles) override;
+    Result GetCurrentVolumeInfo(std::uint32_t* volumes, std::uint32_t* current, std::uint32_t* side,
+                                std::uint32_t* titles) override;
     Result GetPlayerParentalLevel(std::uint32_t* level, std::uint32_t* country) override;
     Result GetNumberOfChapters(std::uint32_t title, std::uint32_t* chapters) override;
     Result GetTitleParentalLevels(std::uint32_t title, std::uint32_t* levels) override;
@@ -178,8 +178,9 @@ private:
     bool failed_ = false;   // an error stopped playback
     bool stoppedAtEnd_ = false;
     bool userJump_ = false;
-    bool graphStopped_ = false;  // the graph was stopped (its pipeline may stay paused)
-    bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program ended; waits for the graph to stop
+    bool graphStopped_ = false;     // the graph was stopped (its pipeline may stay paused)
+    bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program
+                                    // ended; waits for the graph to stop
 
     std::uint32_t domain_ = kDomainStop;
     int title_ = 0;
@@ -198,9 +199,9 @@ private:
     std::uint32_t uops_ = 0;
     bool uopsReported_ = false;
 
-    int vmAudio_ = 0;          // logical audio stream the virtual machine chose
+    int vmAudio_ = 0;  // logical audio stream the virtual machine chose
     int vmAudioPhysical_ = 0;
-    int userAudio_ = -1;       // logical stream the user chose in this title
+    int userAudio_ = -1;  // logical stream the user chose in this title
     int vmSubpicture_ = 0;
     int vmSubpicturePhysical_ = 0;
     bool vmSubpictureShown_ = false;

@@ -12,7 +12,8 @@ namespace dvd {
 using namespace dvdresult;
 
 Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
-    if (status != DVDNAV_STATUS_OK) return failure;
+    if (status != DVDNAV_STATUS_OK)
+        return failure;
     // A jump ends a still and a scan; the reader flushes at the channel hop.
     stillActive_ = false;
     userJump_ = true;
@@ -35,8 +36,10 @@ Result CDvdNavigator::CheckUop(std::uint32_t uop) const {
 
 Result CDvdNavigator::TitlePlay(std::uint32_t title) {
     std::lock_guard lock(mutex_);
-    if (!tables_->Title(static_cast<int>(title))) return kInvalidArg;
-    if (Failed(CheckUop(kUopTitlePlay))) return kOperationInhibited;
+    if (!tables_->Title(static_cast<int>(title)))
+        return kInvalidArg;
+    if (Failed(CheckUop(kUopTitlePlay)))
+        return kOperationInhibited;
     if (!tables_->TitleAllowed(static_cast<int>(title), parentalLevel_, country_))
         return kLowParentalLevel;
     return Jump(dvdnav_title_play(nav_, static_cast<std::int32_t>(title)), kFail);
@@ -45,8 +48,10 @@ Result CDvdNavigator::TitlePlay(std::uint32_t title) {
 Result CDvdNavigator::ChapterPlay(std::uint32_t title, std::uint32_t chapter) {
     std::lock_guard lock(mutex_);
     const TitleEntry* entry = tables_->Title(static_cast<int>(title));
-    if (!entry || chapter < 1 || static_cast<int>(chapter) > entry->chapters) return kInvalidArg;
-    if (Failed(CheckUop(kUopChapterSearchOrPlay))) return kOperationInhibited;
+    if (!entry || chapter < 1 || static_cast<int>(chapter) > entry->chapters)
+        return kInvalidArg;
+    if (Failed(CheckUop(kUopChapterSearchOrPlay)))
+        return kOperationInhibited;
     if (!tables_->TitleAllowed(static_cast<int>(title), parentalLevel_, country_))
         return kLowParentalLevel;
     return Jump(dvdnav_part_play(nav_, static_cast<std::int32_t>(title),
@@ -56,7 +61,8 @@ Result CDvdNavigator::ChapterPlay(std::uint32_t title, std::uint32_t chapter) {
 
 Result CDvdNavigator::ChapterPlayAutoStop(std::uint32_t title, std::uint32_t chapter,
                                           std::uint32_t chaptersToPlay) {
-    if (chaptersToPlay == 0) return kInvalidArg;
+    if (chaptersToPlay == 0)
+        return kInvalidArg;
     const Result result = ChapterPlay(title, chapter);
     if (Succeeded(result)) {
         std::lock_guard lock(mutex_);
@@ -83,26 +89,34 @@ Result CDvdNavigator::StopForResume() {
 
 Result CDvdNavigator::GoUp() {
     std::lock_guard lock(mutex_);
-    if (domain_ == kDomainStop) return kInvalidDomain;
-    if (Failed(CheckUop(kUopGoUp))) return kOperationInhibited;
+    if (domain_ == kDomainStop)
+        return kInvalidDomain;
+    if (Failed(CheckUop(kUopGoUp)))
+        return kOperationInhibited;
     return Jump(dvdnav_go_up(nav_), kNoGoUpPgc);
 }
 
 Result CDvdNavigator::TimeSearch(TimeCode time) {
     std::lock_guard lock(mutex_);
-    if (Failed(RequireTitleDomain())) return kInvalidDomain;
-    if (Failed(CheckUop(kUopTimeOrChapterSearch))) return kOperationInhibited;
+    if (Failed(RequireTitleDomain()))
+        return kInvalidDomain;
+    if (Failed(CheckUop(kUopTimeOrChapterSearch)))
+        return kOperationInhibited;
     const std::int64_t ticks = TicksFromTimeCode(time);
-    if (pgcTicks_ > 0 && ticks >= pgcTicks_) return kInvalidArg;
+    if (pgcTicks_ > 0 && ticks >= pgcTicks_)
+        return kInvalidArg;
     return Jump(dvdnav_time_search(nav_, static_cast<std::uint64_t>(ticks)), kFail);
 }
 
 Result CDvdNavigator::ChapterSearch(std::uint32_t chapter) {
     std::lock_guard lock(mutex_);
-    if (Failed(RequireTitleDomain())) return kInvalidDomain;
+    if (Failed(RequireTitleDomain()))
+        return kInvalidDomain;
     const TitleEntry* entry = tables_->Title(title_);
-    if (!entry || chapter < 1 || static_cast<int>(chapter) > entry->chapters) return kInvalidArg;
-    if (Failed(CheckUop(kUopTimeOrChapterSearch))) return kOperationInhibited;
+    if (!entry || chapter < 1 || static_cast<int>(chapter) > entry->chapters)
+        return kInvalidArg;
+    if (Failed(CheckUop(kUopTimeOrChapterSearch)))
+        return kOperationInhibited;
     return Jump(dvdnav_part_search(nav_, static_cast<std::int32_t>(chapter)), kFail);
 }
 
@@ -115,11 +129,14 @@ int CDvdNavigator::ShownChapter() const {
 // it); in menus they are the machine's own.
 Result CDvdNavigator::PrevPGSearch() {
     std::lock_guard lock(mutex_);
-    if (domain_ == kDomainStop) return kInvalidDomain;
-    if (Failed(CheckUop(kUopPrevOrTopPgSearch))) return kOperationInhibited;
+    if (domain_ == kDomainStop)
+        return kInvalidDomain;
+    if (Failed(CheckUop(kUopPrevOrTopPgSearch)))
+        return kOperationInhibited;
     if (domain_ == kDomainTitle) {
         const int chapter = ShownChapter();
-        if (chapter <= 1) return kFail;
+        if (chapter <= 1)
+            return kFail;
         return Jump(dvdnav_part_play(nav_, title_, chapter - 1), kFail);
     }
     return Jump(dvdnav_prev_pg_search(nav_), kFail);
@@ -127,11 +144,14 @@ Result CDvdNavigator::PrevPGSearch() {
 
 Result CDvdNavigator::TopPGSearch() {
     std::lock_guard lock(mutex_);
-    if (domain_ == kDomainStop) return kInvalidDomain;
-    if (Failed(CheckUop(kUopPrevOrTopPgSearch))) return kOperationInhibited;
+    if (domain_ == kDomainStop)
+        return kInvalidDomain;
+    if (Failed(CheckUop(kUopPrevOrTopPgSearch)))
+        return kOperationInhibited;
     if (domain_ == kDomainTitle) {
         const int chapter = ShownChapter();
-        if (chapter < 1) return kFail;
+        if (chapter < 1)
+            return kFail;
         return Jump(dvdnav_part_play(nav_, title_, chapter), kFail);
     }
     return Jump(dvdnav_top_pg_search(nav_), kFail);
@@ -139,22 +159,27 @@ Result CDvdNavigator::TopPGSearch() {
 
 Result CDvdNavigator::NextPGSearch() {
     std::lock_guard lock(mutex_);
-    if (domain_ == kDomainStop) return kInvalidDomain;
-    if (Failed(CheckUop(kUopNextPgSearch))) return kOperationInhibited;
+    if (domain_ == kDomainStop)
+        return kInvalidDomain;
+    if (Failed(CheckUop(kUopNextPgSearch)))
+        return kOperationInhibited;
     if (domain_ == kDomainTitle) {
         const TitleEntry* entry = tables_->Title(title_);
         const int chapter = ShownChapter();
-        if (!entry || chapter < 1 || chapter >= entry->chapters) return kFail;
+        if (!entry || chapter < 1 || chapter >= entry->chapters)
+            return kFail;
         return Jump(dvdnav_part_play(nav_, title_, chapter + 1), kFail);
     }
     // libdvdnav goes on to the next chain after a menu's last program; a search stays
     // inside the chain.
-    if (buttons_ > 0 || stillShown_) return kFail;
+    if (buttons_ > 0 || stillShown_)
+        return kFail;
     return Jump(dvdnav_next_pg_search(nav_), kFail);
 }
 
 Result CDvdNavigator::StartScan(double rate, int direction) {
-    if (rate <= 0.0) return kInvalidArg;
+    if (rate <= 0.0)
+        return kInvalidArg;
     std::lock_guard lock(mutex_);
     if (direction > 0 && rate == 1.0) {
         if (scanRate_ > 0.0) {
@@ -166,7 +191,8 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
         }
         return kOk;
     }
-    if (Failed(RequireTitleDomain())) return kInvalidDomain;
+    if (Failed(RequireTitleDomain()))
+        return kInvalidDomain;
     if (Failed(CheckUop(direction > 0 ? kUopForwardScan : kUopBackwardScan)))
         return kOperationInhibited;
     scanRate_ = rate;
@@ -177,16 +203,29 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
     return kOk;
 }
 
-Result CDvdNavigator::ForwardScan(double speed) { return StartScan(speed, 1); }
-Result CDvdNavigator::BackwardScan(double speed) { return StartScan(speed, -1); }
+Result CDvdNavigator::ForwardScan(double speed) {
+    return StartScan(speed, 1);
+}
+Result CDvdNavigator::BackwardScan(double speed) {
+    return StartScan(speed, -1);
+}
 
 Result CDvdNavigator::MenuCall(std::uint32_t menu) {
     std::lock_guard lock(mutex_);
-    if (menu < kMenuTitle || menu > kMenuChapter) return kInvalidArg;
-    if (domain_ == kDomainStop) return kInvalidDomain;
-    static constexpr std::uint32_t kUops[] = {0, 0, kUopTitleMenu, kUopRootMenu, kUopSubpictureMenu,
-                                              kUopAudioMenu, kUopAngleMenu, kUopChapterMenu};
-    if (Failed(CheckUop(kUops[menu]))) return kOperationInhibited;
+    if (menu < kMenuTitle || menu > kMenuChapter)
+        return kInvalidArg;
+    if (domain_ == kDomainStop)
+        return kInvalidDomain;
+    static constexpr std::uint32_t kUops[] = {0,
+                                              0,
+                                              kUopTitleMenu,
+                                              kUopRootMenu,
+                                              kUopSubpictureMenu,
+                                              kUopAudioMenu,
+                                              kUopAngleMenu,
+                                              kUopChapterMenu};
+    if (Failed(CheckUop(kUops[menu])))
+        return kOperationInhibited;
     return Jump(dvdnav_menu_call(nav_, static_cast<DVDMenuID_t>(menu)), kMenuDoesNotExist);
 }
 
@@ -194,15 +233,19 @@ Result CDvdNavigator::Resume() {
     std::lock_guard lock(mutex_);
     if (domain_ != kDomainVideoManagerMenu && domain_ != kDomainVideoTitleSetMenu)
         return kInvalidDomain;
-    if (Failed(CheckUop(kUopResume))) return kOperationInhibited;
+    if (Failed(CheckUop(kUopResume)))
+        return kOperationInhibited;
     // Escape from a menu resumes the title that called it.
     return Jump(dvdnav_menu_call(nav_, DVD_MENU_Escape), kNoResumeInformation);
 }
 
 Result CDvdNavigator::ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*)) {
-    if (!havePci_ || buttons_ == 0) return kNoButton;
-    if (Failed(CheckUop(kUopButtonSelectOrActivate))) return kOperationInhibited;
-    if (move(nav_, &pci_) != DVDNAV_STATUS_OK) return kNoButton;
+    if (!havePci_ || buttons_ == 0)
+        return kNoButton;
+    if (Failed(CheckUop(kUopButtonSelectOrActivate)))
+        return kOperationInhibited;
+    if (move(nav_, &pci_) != DVDNAV_STATUS_OK)
+        return kNoButton;
     RefreshButtons();
     ShowHighlight(false);
     wake_.notify_all();
@@ -228,26 +271,34 @@ Result CDvdNavigator::RightButtonSelect() {
 
 Result CDvdNavigator::ButtonActivate() {
     std::lock_guard lock(mutex_);
-    if (!havePci_ || buttons_ == 0) return kNoButton;
-    if (Failed(CheckUop(kUopButtonSelectOrActivate))) return kOperationInhibited;
+    if (!havePci_ || buttons_ == 0)
+        return kNoButton;
+    if (Failed(CheckUop(kUopButtonSelectOrActivate)))
+        return kOperationInhibited;
     return Jump(dvdnav_button_activate(nav_, &pci_), kNoButton);
 }
 
 Result CDvdNavigator::ButtonSelectAndActivate(std::uint32_t button) {
     std::lock_guard lock(mutex_);
-    if (!havePci_ || buttons_ == 0) return kNoButton;
-    if (button < 1 || static_cast<int>(button) > buttons_) return kInvalidArg;
-    if (Failed(CheckUop(kUopButtonSelectOrActivate))) return kOperationInhibited;
+    if (!havePci_ || buttons_ == 0)
+        return kNoButton;
+    if (button < 1 || static_cast<int>(button) > buttons_)
+        return kInvalidArg;
+    if (Failed(CheckUop(kUopButtonSelectOrActivate)))
+        return kOperationInhibited;
     return Jump(dvdnav_button_select_and_activate(nav_, &pci_, static_cast<std::int32_t>(button)),
                 kNoButton);
 }
 
 Result CDvdNavigator::StillOff() {
     std::lock_guard lock(mutex_);
-    if (!stillActive_) return kInvalidDomain;
+    if (!stillActive_)
+        return kInvalidDomain;
     // A still with buttons waits for one of them.
-    if (buttons_ > 0) return kOperationInhibited;
-    if (Failed(CheckUop(kUopStillOff))) return kOperationInhibited;
+    if (buttons_ > 0)
+        return kOperationInhibited;
+    if (Failed(CheckUop(kUopStillOff)))
+        return kOperationInhibited;
     dvdnav_still_skip(nav_);
     stillActive_ = false;
     wake_.notify_all();
@@ -256,7 +307,8 @@ Result CDvdNavigator::StillOff() {
 
 Result CDvdNavigator::PauseOn() {
     std::lock_guard lock(mutex_);
-    if (Failed(CheckUop(kUopPauseOn))) return kOperationInhibited;
+    if (Failed(CheckUop(kUopPauseOn)))
+        return kOperationInhibited;
     if (!paused_) {
         paused_ = true;
         gst_element_set_state(pipeline_->Bin(), GST_STATE_PAUSED);
@@ -276,20 +328,26 @@ Result CDvdNavigator::PauseOff() {
 
 Result CDvdNavigator::MenuLanguageSelect(std::uint32_t languageId) {
     std::string code = CodeForLanguageId(languageId);
-    if (code.empty()) return kInvalidArg;
+    if (code.empty())
+        return kInvalidArg;
     std::lock_guard lock(mutex_);
-    if (dvdnav_menu_language_select(nav_, code.data()) != DVDNAV_STATUS_OK) return kFail;
+    if (dvdnav_menu_language_select(nav_, code.data()) != DVDNAV_STATUS_OK)
+        return kFail;
     menuLanguage_ = languageId;
     return kOk;
 }
 
 Result CDvdNavigator::AudioStreamChange(std::uint32_t stream) {
     std::lock_guard lock(mutex_);
-    if (Failed(RequireTitleDomain())) return kInvalidDomain;
-    if (static_cast<int>(stream) >= AudioCount()) return kInvalidArg;
+    if (Failed(RequireTitleDomain()))
+        return kInvalidDomain;
+    if (static_cast<int>(stream) >= AudioCount())
+        return kInvalidArg;
     if (const ProgramChainEntry* pgc = CurrentPgc())
-        if ((pgc->audioControl[stream] & 0x8000) == 0) return kStreamDisabled;
-    if (Failed(CheckUop(kUopAudioStreamChange))) return kOperationInhibited;
+        if ((pgc->audioControl[stream] & 0x8000) == 0)
+            return kStreamDisabled;
+    if (Failed(CheckUop(kUopAudioStreamChange)))
+        return kOperationInhibited;
     userAudio_ = static_cast<int>(stream);
     ApplyAudio();
     Post(kEcDvdAudioStreamChange, userAudio_);
@@ -298,15 +356,19 @@ Result CDvdNavigator::AudioStreamChange(std::uint32_t stream) {
 
 Result CDvdNavigator::SubpictureStreamChange(std::uint32_t stream, bool display) {
     std::lock_guard lock(mutex_);
-    if (Failed(RequireTitleDomain())) return kInvalidDomain;
-    if (Failed(CheckUop(kUopSubpictureStreamChange))) return kOperationInhibited;
+    if (Failed(RequireTitleDomain()))
+        return kInvalidDomain;
+    if (Failed(CheckUop(kUopSubpictureStreamChange)))
+        return kOperationInhibited;
     int chosen = userSubpicture_ >= 0 ? userSubpicture_ : vmSubpicture_;
     if (stream == kSubpictureNone) {
         display = false;
     } else {
-        if (static_cast<int>(stream) >= SubpictureCount()) return kInvalidArg;
+        if (static_cast<int>(stream) >= SubpictureCount())
+            return kInvalidArg;
         if (const ProgramChainEntry* pgc = CurrentPgc())
-            if ((pgc->subpictureControl[stream] & 0x80000000u) == 0) return kStreamDisabled;
+            if ((pgc->subpictureControl[stream] & 0x80000000u) == 0)
+                return kStreamDisabled;
         chosen = static_cast<int>(stream);
     }
     userSubpicture_ = chosen;
@@ -318,21 +380,26 @@ Result CDvdNavigator::SubpictureStreamChange(std::uint32_t stream, bool display)
 
 Result CDvdNavigator::AngleChange(std::uint32_t angle) {
     std::lock_guard lock(mutex_);
-    if (angle < 1 || static_cast<int>(angle) > 9) return kInvalidArg;
+    if (angle < 1 || static_cast<int>(angle) > 9)
+        return kInvalidArg;
     if (domain_ != kDomainTitle) {
         // Outside a title there is one angle; asking for it changes nothing.
         return angle == 1 ? kOk : kInvalidDomain;
     }
-    if (static_cast<int>(angle) > angles_) return kInvalidArg;
-    if (Failed(CheckUop(kUopAngleChange))) return kOperationInhibited;
-    if (dvdnav_angle_change(nav_, static_cast<std::int32_t>(angle)) != DVDNAV_STATUS_OK) return kFail;
+    if (static_cast<int>(angle) > angles_)
+        return kInvalidArg;
+    if (Failed(CheckUop(kUopAngleChange)))
+        return kOperationInhibited;
+    if (dvdnav_angle_change(nav_, static_cast<std::int32_t>(angle)) != DVDNAV_STATUS_OK)
+        return kFail;
     angle_ = static_cast<int>(angle);
     Post(kEcDvdAngleChange, angles_, angle_);
     return kOk;
 }
 
 Result CDvdNavigator::ParentalLevelSelect(std::uint32_t level) {
-    if (level != kNoParentalLimit && (level < 1 || level > 8)) return kInvalidArg;
+    if (level != kNoParentalLimit && (level < 1 || level > 8))
+        return kInvalidArg;
     std::lock_guard lock(mutex_);
     if (level != parentalLevel_) {
         parentalLevel_ = level;
@@ -344,7 +411,8 @@ Result CDvdNavigator::ParentalLevelSelect(std::uint32_t level) {
 Result CDvdNavigator::ParentalCountrySelect(std::uint16_t country) {
     const char high = static_cast<char>(country >> 8);
     const char low = static_cast<char>(country & 0xFF);
-    if (!std::isalpha(static_cast<unsigned char>(high)) || !std::isalpha(static_cast<unsigned char>(low)))
+    if (!std::isalpha(static_cast<unsigned char>(high)) ||
+        !std::isalpha(static_cast<unsigned char>(low)))
         return kInvalidArg;
     std::lock_guard lock(mutex_);
     country_ = country;
@@ -357,7 +425,8 @@ Result CDvdNavigator::KaraokeAudioPresentationModeChange(std::uint32_t) {
 }
 
 Result CDvdNavigator::VideoModePreferrence(std::uint32_t mode) {
-    if (mode > 3) return kInvalidArg;
+    if (mode > 3)
+        return kInvalidArg;
     std::lock_guard lock(mutex_);
     videoMode_ = mode;
     return kOk;
@@ -372,12 +441,14 @@ Result CDvdNavigator::SetRoot(const std::string& path) {
 std::optional<PicturePoint> CDvdNavigator::MapPoint(DvdPoint point) const {
     PictureGeometry geometry = geometry_;
     const VideoAttributes* video = nullptr;
-    if (const StreamAttributes* attrs = CurrentAttributes()) video = &attrs->video;
+    if (const StreamAttributes* attrs = CurrentAttributes())
+        video = &attrs->video;
     const bool pal = video && ((*video)[0] >> 4 & 0x03) == 1;
     geometry.pictureHeight = pal ? 576 : 480;
     const int resolution = video ? ((*video)[1] >> 3 & 0x07) : 0;
     geometry.pictureWidth = resolution == 1 ? 704 : resolution >= 2 ? 352 : 720;
-    if (resolution == 3) geometry.pictureHeight /= 2;
+    if (resolution == 3)
+        geometry.pictureHeight /= 2;
     const bool wide = IsWide();
     geometry.aspectX = wide ? 16 : 4;
     geometry.aspectY = wide ? 9 : 3;
@@ -390,10 +461,13 @@ std::optional<PicturePoint> CDvdNavigator::MapPoint(DvdPoint point) const {
 
 Result CDvdNavigator::MouseSelect(DvdPoint point) {
     std::lock_guard lock(mutex_);
-    if (!havePci_ || buttons_ == 0) return kNoButton;
+    if (!havePci_ || buttons_ == 0)
+        return kNoButton;
     const auto picture = MapPoint(point);
-    if (!picture) return kNoButton;
-    if (dvdnav_mouse_select(nav_, &pci_, picture->x, picture->y) != DVDNAV_STATUS_OK) return kNoButton;
+    if (!picture)
+        return kNoButton;
+    if (dvdnav_mouse_select(nav_, &pci_, picture->x, picture->y) != DVDNAV_STATUS_OK)
+        return kNoButton;
     RefreshButtons();
     ShowHighlight(false);
     return kOk;
@@ -401,12 +475,16 @@ Result CDvdNavigator::MouseSelect(DvdPoint point) {
 
 Result CDvdNavigator::MouseActivate(DvdPoint point) {
     std::lock_guard lock(mutex_);
-    if (!havePci_ || buttons_ == 0) return kNoButton;
-    if (Failed(CheckUop(kUopButtonSelectOrActivate))) return kOperationInhibited;
+    if (!havePci_ || buttons_ == 0)
+        return kNoButton;
+    if (Failed(CheckUop(kUopButtonSelectOrActivate)))
+        return kOperationInhibited;
     const auto picture = MapPoint(point);
-    if (!picture) return kNoButton;
+    if (!picture)
+        return kNoButton;
     // libdvdnav activates whatever button is current; select the one under the point first.
-    if (dvdnav_mouse_select(nav_, &pci_, picture->x, picture->y) != DVDNAV_STATUS_OK) return kNoButton;
+    if (dvdnav_mouse_select(nav_, &pci_, picture->x, picture->y) != DVDNAV_STATUS_OK)
+        return kNoButton;
     return Jump(dvdnav_mouse_activate(nav_, &pci_, picture->x, picture->y), kNoButton);
 }
 

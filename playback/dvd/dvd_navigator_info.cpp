@@ -13,13 +13,15 @@ using namespace dvdresult;
 const StreamAttributes* CDvdNavigator::CurrentAttributes() const {
     switch (domain_) {
         case kDomainTitle:
-            if (const TitleSetEntry* set = tables_->TitleSet(vts_)) return &set->titles;
+            if (const TitleSetEntry* set = tables_->TitleSet(vts_))
+                return &set->titles;
             return nullptr;
         case kDomainVideoTitleSetMenu: {
             std::int32_t title = 0, part = 0;
             (void)title;
             (void)part;
-            if (const TitleSetEntry* set = tables_->TitleSet(vts_)) return &set->menus;
+            if (const TitleSetEntry* set = tables_->TitleSet(vts_))
+                return &set->menus;
             return &tables_->managerMenus;
         }
         default:
@@ -28,7 +30,8 @@ const StreamAttributes* CDvdNavigator::CurrentAttributes() const {
 }
 
 const ProgramChainEntry* CDvdNavigator::CurrentPgc() const {
-    if (domain_ != kDomainTitle) return nullptr;
+    if (domain_ != kDomainTitle)
+        return nullptr;
     return tables_->Pgc(vts_, pgcn_);
 }
 
@@ -45,7 +48,8 @@ int CDvdNavigator::SubpictureCount() const {
 int CDvdNavigator::PhysicalAudio(int logical) const {
     if (const ProgramChainEntry* pgc = CurrentPgc()) {
         const std::uint16_t control = pgc->audioControl[logical & 7];
-        if (control & 0x8000) return control >> 8 & 0x07;
+        if (control & 0x8000)
+            return control >> 8 & 0x07;
     }
     return logical;
 }
@@ -53,7 +57,8 @@ int CDvdNavigator::PhysicalAudio(int logical) const {
 int CDvdNavigator::PhysicalSubpicture(int logical) const {
     if (const ProgramChainEntry* pgc = CurrentPgc()) {
         const std::uint32_t control = pgc->subpictureControl[logical & 31];
-        if (control & 0x80000000u) return static_cast<int>(IsWide() ? control >> 16 & 0x1F : control >> 24 & 0x1F);
+        if (control & 0x80000000u)
+            return static_cast<int>(IsWide() ? control >> 16 & 0x1F : control >> 24 & 0x1F);
     }
     return logical;
 }
@@ -64,14 +69,16 @@ bool CDvdNavigator::IsWide() const {
 }
 
 Result CDvdNavigator::GetCurrentDomain(std::uint32_t* domain) {
-    if (!domain) return kPointer;
+    if (!domain)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *domain = domain_;
     return kOk;
 }
 
 Result CDvdNavigator::GetCurrentLocation(PlaybackLocation* location) {
-    if (!location) return kPointer;
+    if (!location)
+        return kPointer;
     std::lock_guard lock(mutex_);
     if (domain_ == kDomainTitle) {
         // What is on screen; until the title's first pictures are shown, where the
@@ -91,20 +98,24 @@ Result CDvdNavigator::GetCurrentLocation(PlaybackLocation* location) {
 }
 
 Result CDvdNavigator::GetTotalTitleTime(TimeCode* time) {
-    if (!time) return kPointer;
+    if (!time)
+        return kPointer;
     std::lock_guard lock(mutex_);
-    if (domain_ != kDomainTitle) return kInvalidDomain;
+    if (domain_ != kDomainTitle)
+        return kInvalidDomain;
     if (const ProgramChainEntry* pgc = CurrentPgc()) {
         *time = pgc->playbackTime;
         return kOk;
     }
-    if (pgcTicks_ <= 0) return kFail;
+    if (pgcTicks_ <= 0)
+        return kFail;
     *time = TimeCodeFromTicks(pgcTicks_, rateCode_);
     return kOk;
 }
 
 Result CDvdNavigator::GetCurrentButton(std::uint32_t* available, std::uint32_t* current) {
-    if (!available || !current) return kPointer;
+    if (!available || !current)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *available = static_cast<std::uint32_t>(buttons_);
     *current = static_cast<std::uint32_t>(buttons_ > 0 ? button_ : 0);
@@ -112,7 +123,8 @@ Result CDvdNavigator::GetCurrentButton(std::uint32_t* available, std::uint32_t* 
 }
 
 Result CDvdNavigator::GetCurrentAngle(std::uint32_t* available, std::uint32_t* current) {
-    if (!available || !current) return kPointer;
+    if (!available || !current)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *available = domain_ == kDomainTitle ? static_cast<std::uint32_t>(angles_) : 1;
     *current = domain_ == kDomainTitle ? static_cast<std::uint32_t>(angle_) : 1;
@@ -120,7 +132,8 @@ Result CDvdNavigator::GetCurrentAngle(std::uint32_t* available, std::uint32_t* c
 }
 
 Result CDvdNavigator::GetCurrentAudio(std::uint32_t* available, std::uint32_t* current) {
-    if (!available || !current) return kPointer;
+    if (!available || !current)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *available = static_cast<std::uint32_t>(AudioCount());
     *current = static_cast<std::uint32_t>(userAudio_ >= 0 ? userAudio_ : vmAudio_);
@@ -129,7 +142,8 @@ Result CDvdNavigator::GetCurrentAudio(std::uint32_t* available, std::uint32_t* c
 
 Result CDvdNavigator::GetCurrentSubpicture(std::uint32_t* available, std::uint32_t* current,
                                            bool* disabled) {
-    if (!available || !current || !disabled) return kPointer;
+    if (!available || !current || !disabled)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *available = static_cast<std::uint32_t>(SubpictureCount());
     if (userSubpicture_ >= 0) {
@@ -143,14 +157,16 @@ Result CDvdNavigator::GetCurrentSubpicture(std::uint32_t* available, std::uint32
 }
 
 Result CDvdNavigator::GetCurrentUOPS(std::uint32_t* uops) {
-    if (!uops) return kPointer;
+    if (!uops)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *uops = uops_;
     return kOk;
 }
 
 Result CDvdNavigator::GetAllSPRMs(SystemRegisters* registers, std::uint32_t* known) {
-    if (!registers || !known) return kPointer;
+    if (!registers || !known)
+        return kPointer;
     std::lock_guard lock(mutex_);
     registers->fill(0);
     std::uint32_t mask = 0;
@@ -160,7 +176,9 @@ Result CDvdNavigator::GetAllSPRMs(SystemRegisters* registers, std::uint32_t* kno
     };
     auto codeOf = [](std::uint32_t languageId) -> std::uint32_t {
         const std::string code = CodeForLanguageId(languageId);
-        return code.size() == 2 ? static_cast<std::uint32_t>(code[0]) << 8 | static_cast<std::uint8_t>(code[1]) : 0xFFFF;
+        return code.size() == 2
+                   ? static_cast<std::uint32_t>(code[0]) << 8 | static_cast<std::uint8_t>(code[1])
+                   : 0xFFFF;
     };
     set(0, codeOf(menuLanguage_));
     set(1, static_cast<std::uint32_t>(userAudio_ >= 0 ? userAudio_ : vmAudio_));
@@ -169,7 +187,8 @@ Result CDvdNavigator::GetAllSPRMs(SystemRegisters* registers, std::uint32_t* kno
     set(2, static_cast<std::uint32_t>(sub) | (shown ? 0x40u : 0u));
     set(3, static_cast<std::uint32_t>(angle_));
     set(4, static_cast<std::uint32_t>(title_));
-    if (const TitleEntry* entry = tables_->Title(title_)) set(5, static_cast<std::uint32_t>(entry->titleInSet));
+    if (const TitleEntry* entry = tables_->Title(title_))
+        set(5, static_cast<std::uint32_t>(entry->titleInSet));
     set(6, static_cast<std::uint32_t>(pgcn_));
     set(7, static_cast<std::uint32_t>(chapter_));
     set(8, static_cast<std::uint32_t>(button_) << 10);
@@ -179,7 +198,8 @@ Result CDvdNavigator::GetAllSPRMs(SystemRegisters* registers, std::uint32_t* kno
     set(16, 0x656E);  // preferred audio language "en"
     set(18, 0x656E);  // preferred subpicture language "en"
     std::int32_t region = 0;
-    if (dvdnav_get_region_mask(nav_, &region) == DVDNAV_STATUS_OK) set(20, static_cast<std::uint32_t>(region) & 0xFF);
+    if (dvdnav_get_region_mask(nav_, &region) == DVDNAV_STATUS_OK)
+        set(20, static_cast<std::uint32_t>(region) & 0xFF);
     *known = mask;
     return kFalse;
 }
@@ -190,48 +210,59 @@ Result CDvdNavigator::GetAllGPRMs(GeneralRegisters*) {
 }
 
 Result CDvdNavigator::GetAudioLanguage(std::uint32_t stream, std::uint32_t* languageId) {
-    if (!languageId) return kPointer;
+    if (!languageId)
+        return kPointer;
     std::lock_guard lock(mutex_);
     const StreamAttributes* attrs = CurrentAttributes();
-    if (!attrs || stream >= attrs->audio.size()) return kInvalidArg;
+    if (!attrs || stream >= attrs->audio.size())
+        return kInvalidArg;
     const AudioAttributes& a = attrs->audio[stream];
     const bool hasLanguage = (a[0] >> 2 & 0x03) == 1;
-    *languageId = hasLanguage ? LanguageIdForDiscCode(static_cast<std::uint16_t>(a[2] << 8 | a[3])) : 0;
+    *languageId =
+        hasLanguage ? LanguageIdForDiscCode(static_cast<std::uint16_t>(a[2] << 8 | a[3])) : 0;
     return kOk;
 }
 
 Result CDvdNavigator::GetSubpictureLanguage(std::uint32_t stream, std::uint32_t* languageId) {
-    if (!languageId) return kPointer;
+    if (!languageId)
+        return kPointer;
     std::lock_guard lock(mutex_);
     const StreamAttributes* attrs = CurrentAttributes();
-    if (!attrs || stream >= attrs->subpicture.size()) return kInvalidArg;
+    if (!attrs || stream >= attrs->subpicture.size())
+        return kInvalidArg;
     const SubpictureAttributes& s = attrs->subpicture[stream];
     const bool hasLanguage = (s[0] & 0x03) == 1;
-    *languageId = hasLanguage ? LanguageIdForDiscCode(static_cast<std::uint16_t>(s[2] << 8 | s[3])) : 0;
+    *languageId =
+        hasLanguage ? LanguageIdForDiscCode(static_cast<std::uint16_t>(s[2] << 8 | s[3])) : 0;
     return kOk;
 }
 
 Result CDvdNavigator::GetCurrentVideoAttributes(VideoAttributes* attributes) {
-    if (!attributes) return kPointer;
+    if (!attributes)
+        return kPointer;
     std::lock_guard lock(mutex_);
     const StreamAttributes* attrs = CurrentAttributes();
-    if (!attrs) return kNoAttributes;
+    if (!attrs)
+        return kNoAttributes;
     *attributes = attrs->video;
     return kOk;
 }
 
 Result CDvdNavigator::GetCurrentAudioAttributes(AudioAttributes* attributes) {
-    if (!attributes) return kPointer;
+    if (!attributes)
+        return kPointer;
     std::lock_guard lock(mutex_);
     const StreamAttributes* attrs = CurrentAttributes();
     const int current = userAudio_ >= 0 ? userAudio_ : vmAudio_;
-    if (!attrs || current < 0 || current >= static_cast<int>(attrs->audio.size())) return kNoAttributes;
+    if (!attrs || current < 0 || current >= static_cast<int>(attrs->audio.size()))
+        return kNoAttributes;
     *attributes = attrs->audio[static_cast<std::size_t>(current)];
     return kOk;
 }
 
 Result CDvdNavigator::GetCurrentSubpictureAttributes(SubpictureAttributes* attributes) {
-    if (!attributes) return kPointer;
+    if (!attributes)
+        return kPointer;
     std::lock_guard lock(mutex_);
     const StreamAttributes* attrs = CurrentAttributes();
     const int current = userSubpicture_ >= 0 ? userSubpicture_ : vmSubpicture_;
@@ -243,7 +274,8 @@ Result CDvdNavigator::GetCurrentSubpictureAttributes(SubpictureAttributes* attri
 
 Result CDvdNavigator::GetCurrentVolumeInfo(std::uint32_t* volumes, std::uint32_t* current,
                                            std::uint32_t* side, std::uint32_t* titles) {
-    if (!volumes || !current || !side || !titles) return kPointer;
+    if (!volumes || !current || !side || !titles)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *volumes = static_cast<std::uint32_t>(tables_->volumes);
     *current = static_cast<std::uint32_t>(tables_->thisVolume);
@@ -253,7 +285,8 @@ Result CDvdNavigator::GetCurrentVolumeInfo(std::uint32_t* volumes, std::uint32_t
 }
 
 Result CDvdNavigator::GetPlayerParentalLevel(std::uint32_t* level, std::uint32_t* country) {
-    if (!level || !country) return kPointer;
+    if (!level || !country)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *level = parentalLevel_;
     *country = country_;
@@ -261,24 +294,29 @@ Result CDvdNavigator::GetPlayerParentalLevel(std::uint32_t* level, std::uint32_t
 }
 
 Result CDvdNavigator::GetNumberOfChapters(std::uint32_t title, std::uint32_t* chapters) {
-    if (!chapters) return kPointer;
+    if (!chapters)
+        return kPointer;
     std::lock_guard lock(mutex_);
     const TitleEntry* entry = tables_->Title(static_cast<int>(title));
-    if (!entry) return kInvalidArg;
+    if (!entry)
+        return kInvalidArg;
     *chapters = static_cast<std::uint32_t>(entry->chapters);
     return kOk;
 }
 
 Result CDvdNavigator::GetTitleParentalLevels(std::uint32_t title, std::uint32_t* levels) {
-    if (!levels) return kPointer;
+    if (!levels)
+        return kPointer;
     std::lock_guard lock(mutex_);
-    if (title != 0 && !tables_->Title(static_cast<int>(title))) return kInvalidArg;
+    if (title != 0 && !tables_->Title(static_cast<int>(title)))
+        return kInvalidArg;
     *levels = tables_->TitleParentalLevels(static_cast<int>(title), country_);
     return kOk;
 }
 
 Result CDvdNavigator::GetRoot(std::string* root) {
-    if (!root) return kPointer;
+    if (!root)
+        return kPointer;
     std::lock_guard lock(mutex_);
     *root = volume_.root;
     return kOk;

@@ -6,8 +6,12 @@ namespace {
 std::uint32_t Bcd(int value) {
     return static_cast<std::uint32_t>(((value / 10) % 10) << 4 | (value % 10));
 }
-int FromBcd(std::uint32_t bcd) { return static_cast<int>((bcd >> 4) * 10 + (bcd & 0x0F)); }
-int FramesPerSecond(std::uint32_t rateCode) { return rateCode == kFrameRate25 ? 25 : 30; }
+int FromBcd(std::uint32_t bcd) {
+    return static_cast<int>((bcd >> 4) * 10 + (bcd & 0x0F));
+}
+int FramesPerSecond(std::uint32_t rateCode) {
+    return rateCode == kFrameRate25 ? 25 : 30;
+}
 
 }  // namespace
 
@@ -17,7 +21,8 @@ TimeCode MakeTimeCode(int hours, int minutes, int seconds, int frames, std::uint
 }
 
 TimeCode TimeCodeFromTicks(std::int64_t ticks, std::uint32_t rateCode) {
-    if (ticks < 0) ticks = 0;
+    if (ticks < 0)
+        ticks = 0;
     const std::int64_t totalSeconds = ticks / 90000;
     const std::int64_t rest = ticks % 90000;
     const int frames = static_cast<int>(rest * FramesPerSecond(rateCode) / 90000);
@@ -43,8 +48,7 @@ std::uint32_t RateCodeOfDiscFrame(std::uint8_t frameWithRate) {
 TimeCode TimeCodeFromDiscTime(std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
                               std::uint8_t frameWithRate) {
     return static_cast<TimeCode>(hour) | static_cast<TimeCode>(minute) << 8 |
-           static_cast<TimeCode>(second) << 16 |
-           static_cast<TimeCode>(frameWithRate & 0x3F) << 24 |
+           static_cast<TimeCode>(second) << 16 | static_cast<TimeCode>(frameWithRate & 0x3F) << 24 |
            static_cast<TimeCode>(RateCodeOfDiscFrame(frameWithRate)) << 30;
 }
 

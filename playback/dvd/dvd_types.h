@@ -76,7 +76,9 @@ enum Uop : std::uint32_t {
 // Parental levels 1..8; "no limit" is 0xFFFFFFFF. Title levels are reported as bits:
 // level n is 0x100 << (n - 1).
 inline constexpr std::uint32_t kNoParentalLimit = 0xFFFFFFFFu;
-constexpr std::uint32_t ParentalLevelBit(int level) { return 0x100u << (level - 1); }
+constexpr std::uint32_t ParentalLevelBit(int level) {
+    return 0x100u << (level - 1);
+}
 
 // Subpicture stream number that means "keep the stream, show none".
 inline constexpr std::uint32_t kSubpictureNone = 63;
@@ -89,25 +91,25 @@ using GeneralRegisters = std::array<std::uint16_t, kGeneralRegisterCount>;
 
 // Events, with the graph's numeric codes. Parameters:
 enum EventCode : std::int32_t {
-    kEcDvdDomainChange = 0x101,          // p1 new domain
-    kEcDvdTitleChange = 0x102,           // p1 title number
-    kEcDvdChapterStart = 0x103,          // p1 chapter number
-    kEcDvdAudioStreamChange = 0x104,     // p1 audio stream
+    kEcDvdDomainChange = 0x101,            // p1 new domain
+    kEcDvdTitleChange = 0x102,             // p1 title number
+    kEcDvdChapterStart = 0x103,            // p1 chapter number
+    kEcDvdAudioStreamChange = 0x104,       // p1 audio stream
     kEcDvdSubpictureStreamChange = 0x105,  // p1 subpicture stream
-    kEcDvdAngleChange = 0x106,           // p1 angles available, p2 current angle
-    kEcDvdButtonChange = 0x107,          // p1 buttons available, p2 current button
-    kEcDvdValidUopsChange = 0x108,       // p1 prohibited user operations
-    kEcDvdStillOn = 0x109,               // p1 1 when buttons are available, p2 seconds (0xFFFFFFFF endless)
-    kEcDvdStillOff = 0x10A,              // none
-    kEcDvdCurrentTime = 0x10B,           // p1 time code, p2 0 (8 when interpolated between nav packs)
-    kEcDvdError = 0x10C,                 // p1 error code below
-    kEcDvdWarning = 0x10D,               // p1 warning code
-    kEcDvdChapterAutoStop = 0x10E,       // none
-    kEcDvdNoFirstPlayPgc = 0x10F,        // none
-    kEcDvdPlaybackRateChange = 0x110,    // p1 rate in 1/10000 (10000 normal, negative backward)
-    kEcDvdParentalLevelChange = 0x111,   // p1 new level
-    kEcDvdPlaybackStopped = 0x112,       // p1 reason
-    kEcDvdAnglesAvailable = 0x113,       // p1 1 when more than one angle can be seen
+    kEcDvdAngleChange = 0x106,             // p1 angles available, p2 current angle
+    kEcDvdButtonChange = 0x107,            // p1 buttons available, p2 current button
+    kEcDvdValidUopsChange = 0x108,         // p1 prohibited user operations
+    kEcDvdStillOn = 0x109,      // p1 1 when buttons are available, p2 seconds (0xFFFFFFFF endless)
+    kEcDvdStillOff = 0x10A,     // none
+    kEcDvdCurrentTime = 0x10B,  // p1 time code, p2 0 (8 when interpolated between nav packs)
+    kEcDvdError = 0x10C,        // p1 error code below
+    kEcDvdWarning = 0x10D,      // p1 warning code
+    kEcDvdChapterAutoStop = 0x10E,      // none
+    kEcDvdNoFirstPlayPgc = 0x10F,       // none
+    kEcDvdPlaybackRateChange = 0x110,   // p1 rate in 1/10000 (10000 normal, negative backward)
+    kEcDvdParentalLevelChange = 0x111,  // p1 new level
+    kEcDvdPlaybackStopped = 0x112,      // p1 reason
+    kEcDvdAnglesAvailable = 0x113,      // p1 1 when more than one angle can be seen
 };
 
 // Codes of kEcDvdError.

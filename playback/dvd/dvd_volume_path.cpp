@@ -14,13 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool SameName(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 // The entry of `folder` named `name` in any case, or an empty path.
 fs::path FindEntry(const fs::path& folder, const char* name) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (SameName(entry.path().filename().string(), name)) return entry.path();
+        if (SameName(entry.path().filename().string(), name))
+            return entry.path();
     }
     return {};
 }
@@ -64,15 +67,19 @@ VolumeLocation LocateVolume(const std::string& rawPath, const IOpticalDrives& dr
     if (!fs::exists(path, ec) && path.has_parent_path()) {
         fs::path parent = path.parent_path();
         if (!fs::exists(parent, ec) && parent.has_parent_path()) {
-            const fs::path grand = FindEntry(parent.parent_path(), parent.filename().string().c_str());
-            if (!grand.empty()) parent = grand;
+            const fs::path grand =
+                FindEntry(parent.parent_path(), parent.filename().string().c_str());
+            if (!grand.empty())
+                parent = grand;
         }
         const fs::path entry = FindEntry(parent, path.filename().string().c_str());
-        if (!entry.empty()) path = entry;
+        if (!entry.empty())
+            path = entry;
     }
 
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
 
     if (S_ISBLK(info.st_mode)) {
         VolumeLocation location;
@@ -86,7 +93,8 @@ VolumeLocation LocateVolume(const std::string& rawPath, const IOpticalDrives& dr
         return location;
     }
     if (S_ISDIR(info.st_mode)) {
-        if (HoldsVideoTs(path)) return FolderVolume(path);
+        if (HoldsVideoTs(path))
+            return FolderVolume(path);
         if (SameName(path.filename().string(), "VIDEO_TS") &&
             !FindEntry(path, "VIDEO_TS.IFO").empty())
             return FolderVolume(path.has_parent_path() ? path.parent_path() : path);
@@ -96,7 +104,8 @@ VolumeLocation LocateVolume(const std::string& rawPath, const IOpticalDrives& dr
         const std::string ext = path.extension().string();
         if (SameName(ext, ".ifo")) {
             fs::path folder = path.parent_path();
-            if (folder.empty()) folder = ".";
+            if (folder.empty())
+                folder = ".";
             if (SameName(folder.filename().string(), "VIDEO_TS") && folder.has_parent_path())
                 return FolderVolume(folder.parent_path());
             return FolderVolume(folder);

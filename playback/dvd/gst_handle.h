@@ -15,15 +15,18 @@ public:
     GstHandle() = default;
     static GstHandle Adopt(T* object) { return GstHandle(object); }
     static GstHandle Retain(T* object) {
-        if (object) gst_object_ref(object);
+        if (object)
+            gst_object_ref(object);
         return GstHandle(object);
     }
     static GstHandle SinkFloating(T* object) {
-        if (object) gst_object_ref_sink(object);
+        if (object)
+            gst_object_ref_sink(object);
         return GstHandle(object);
     }
     GstHandle(const GstHandle& other) : object_(other.object_) {
-        if (object_) gst_object_ref(object_);
+        if (object_)
+            gst_object_ref(object_);
     }
     GstHandle(GstHandle&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     GstHandle& operator=(GstHandle other) noexcept {
@@ -33,7 +36,8 @@ public:
     ~GstHandle() { reset(); }
 
     void reset() {
-        if (object_) gst_object_unref(std::exchange(object_, nullptr));
+        if (object_)
+            gst_object_unref(std::exchange(object_, nullptr));
     }
     T* get() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }

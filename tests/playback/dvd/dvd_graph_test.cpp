@@ -38,11 +38,14 @@ Built Render(const QString& path, std::shared_ptr<IOpticalDrives> drives = nullp
     return b;
 }
 
-QString Fixture(const char* name) { return QString::fromStdString(dvdtest::FixturePath(name)); }
+QString Fixture(const char* name) {
+    return QString::fromStdString(dvdtest::FixturePath(name));
+}
 
 // Takes events from the graph's queue until one with the code (and first parameter,
 // when given) arrives.
-bool WaitForGraphEvent(CFilterGraph* graph, std::int32_t code, std::optional<std::intptr_t> p1 = std::nullopt,
+bool WaitForGraphEvent(CFilterGraph* graph, std::int32_t code,
+                       std::optional<std::intptr_t> p1 = std::nullopt,
                        std::chrono::milliseconds timeout = 20s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -50,7 +53,8 @@ bool WaitForGraphEvent(CFilterGraph* graph, std::int32_t code, std::optional<std
         std::intptr_t a = 0, b = 0;
         if (graph->MediaEvent()->GetEvent(&c, &a, &b, 100) == S_OK) {
             graph->MediaEvent()->FreeEventParams(c, a, b);
-            if (c == code && (!p1 || a == *p1)) return true;
+            if (c == code && (!p1 || a == *p1))
+                return true;
         }
     }
     return false;
@@ -127,8 +131,10 @@ TEST(DvdGraphBuilder, badVolumesFailCleanly) {
 TEST(DvdGraphBuilder, withoutAPathTheFirstOpticalDriveHoldingVideoTsIsPlayed) {
     const QString mountinfo =
         "36 25 11:0 / /media/cdrom0 ro,relatime - iso9660 /dev/sr0 ro\n"
-        "37 25 11:1 / " + Fixture("main/DISC") + " ro,relatime - udf /dev/sr1 ro\n";
-    auto drives = std::make_shared<CFixedOpticalDrives>(QStringList{"/dev/sr0", "/dev/sr1"}, mountinfo);
+        "37 25 11:1 / " +
+        Fixture("main/DISC") + " ro,relatime - udf /dev/sr1 ro\n";
+    auto drives =
+        std::make_shared<CFixedOpticalDrives>(QStringList{"/dev/sr0", "/dev/sr1"}, mountinfo);
     Built b = Render(QString(), drives);
     ASSERT_NE(b.info, nullptr) << "status not found " << b.status.volumeNotFound;
     std::string root;

@@ -15,7 +15,9 @@ using namespace std::chrono_literals;
 
 void CEventLog::PostDvdEvent(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
     static const bool trace = std::getenv("BMD_DVD_TRACE") != nullptr;
-    if (trace) std::fprintf(stderr, "event 0x%x %ld %ld\n", code, static_cast<long>(p1), static_cast<long>(p2));
+    if (trace)
+        std::fprintf(stderr, "event 0x%x %ld %ld\n", code, static_cast<long>(p1),
+                     static_cast<long>(p2));
     {
         std::lock_guard lock(mutex_);
         events_.push_back({code, p1, p2});
@@ -32,12 +34,14 @@ std::optional<Event> CEventLog::WaitFor(std::int32_t code, std::size_t mark,
     while (true) {
         for (; next < events_.size(); ++next) {
             const Event& e = events_[next];
-            if (e.code == code && (!test || test(e))) return e;
+            if (e.code == code && (!test || test(e)))
+                return e;
         }
         if (arrived_.wait_until(lock, deadline) == std::cv_status::timeout) {
             for (; next < events_.size(); ++next) {
                 const Event& e = events_[next];
-                if (e.code == code && (!test || test(e))) return e;
+                if (e.code == code && (!test || test(e)))
+                    return e;
             }
             return std::nullopt;
         }
@@ -51,7 +55,8 @@ std::size_t CEventLog::Mark() const {
 
 std::vector<Event> CEventLog::Since(std::size_t mark) const {
     std::lock_guard lock(mutex_);
-    return {events_.begin() + static_cast<std::ptrdiff_t>(std::min(mark, events_.size())), events_.end()};
+    return {events_.begin() + static_cast<std::ptrdiff_t>(std::min(mark, events_.size())),
+            events_.end()};
 }
 
 std::string FixturePath(const std::string& name) {
@@ -91,18 +96,22 @@ double Picture::ShareNear(double x0, double y0, double x1, double y1, int r, int
 
 bool Picture::SavePpm(const std::string& path) const {
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     std::fprintf(file, "P6\n%d %d\n255\n", width, height);
     for (std::size_t i = 0; i + 3 < rgb.size(); i += 4) std::fwrite(&rgb[i], 1, 3, file);
     std::fclose(file);
     return true;
 }
 
-CDvdHarness::CDvdHarness() { gst_init(nullptr, nullptr); }
+CDvdHarness::CDvdHarness() {
+    gst_init(nullptr, nullptr);
+}
 
 CDvdHarness::~CDvdHarness() {
     navigator_.reset();
-    if (pipeline_.Bin()) gst_element_set_state(pipeline_.Bin(), GST_STATE_NULL);
+    if (pipeline_.Bin())
+        gst_element_set_state(pipeline_.Bin(), GST_STATE_NULL);
 }
 
 bool CDvdHarness::Open(const std::string& path, std::string* error) {
@@ -114,32 +123,40 @@ bool CDvdHarness::Open(const std::string& path, std::string* error) {
     }
     dvd::CDiscTables::Failure failure;
     auto tables = dvd::CDiscTables::Read(volume.openPath, &failure, error);
-    if (!tables) return false;
+    if (!tables)
+        return false;
 
     videoSink_ = gst_element_factory_make("appsink", "testvideo");
     GstCaps* videoCaps = gst_caps_from_string("video/x-raw,format=RGBx");
-    g_object_set(videoSink_, "caps", videoCaps, "sync", TRUE, "emit-signals", TRUE, "max-buffers", 4,
-                 "drop", TRUE, nullptr);
+    g_object_set(videoSink_, "caps", videoCaps, "sync", TRUE, "emit-signals", TRUE, "max-buffers",
+                 4, "drop", TRUE, nullptr);
     gst_caps_unref(videoCaps);
     g_signal_connect(videoSink_, "new-sample", G_CALLBACK(&CDvdHarness::OnVideoSample), this);
     // A picture shown after a flush (a jump, each step of a scan) arrives as a preroll.
     g_signal_connect(videoSink_, "new-preroll", G_CALLBACK(&CDvdHarness::OnVideoPreroll), this);
     audioSink_ = gst_element_factory_make("appsink", "testaudio");
-    GstCaps* audioCaps = gst_caps_from_string(
-        "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved");
+    GstCaps* audioCaps =
+        gst_caps_from_string("audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved");
     g_object_set(audioSink_, "caps", audioCaps, "sync", TRUE, "emit-signals", TRUE, nullptr);
     gst_caps_unref(audioCaps);
     g_signal_connect(audioSink_, "new-sample", G_CALLBACK(&CDvdHarness::OnAudioSample), this);
-    if (!pipeline_.Build(nullptr, videoSink_, audioSink_, error)) return false;
+    if (!pipeline_.Build(nullptr, videoSink_, audioSink_, error))
+        return false;
 
     navigator_ = std::make_unique<dvd::CDvdNavigator>(std::move(tables), volume, &pipeline_);
     navigator_->SetEventSink(&events_);
     return navigator_->Open(error);
 }
 
-void CDvdHarness::Play() { gst_element_set_state(pipeline_.Bin(), GST_STATE_PLAYING); }
-void CDvdHarness::Pause() { gst_element_set_state(pipeline_.Bin(), GST_STATE_PAUSED); }
-void CDvdHarness::Stop() { gst_element_set_state(pipeline_.Bin(), GST_STATE_READY); }
+void CDvdHarness::Play() {
+    gst_element_set_state(pipeline_.Bin(), GST_STATE_PLAYING);
+}
+void CDvdHarness::Pause() {
+    gst_element_set_state(pipeline_.Bin(), GST_STATE_PAUSED);
+}
+void CDvdHarness::Stop() {
+    gst_element_set_state(pipeline_.Bin(), GST_STATE_READY);
+}
 
 GstFlowReturn CDvdHarness::OnVideoPreroll(GstElement* sink, gpointer data) {
     static_cast<CDvdHarness*>(data)->TakePicture(gst_app_sink_pull_preroll(GST_APP_SINK(sink)));
@@ -153,7 +170,8 @@ GstFlowReturn CDvdHarness::OnVideoSample(GstElement* sink, gpointer data) {
 
 void CDvdHarness::TakePicture(GstSample* sample) {
     auto* self = this;
-    if (!sample) return;
+    if (!sample)
+        return;
     GstCaps* caps = gst_sample_get_caps(sample);
     const GstStructure* s = gst_caps_get_structure(caps, 0);
     int width = 0, height = 0;
@@ -168,7 +186,8 @@ void CDvdHarness::TakePicture(GstSample* sample) {
         const std::size_t stride = static_cast<std::size_t>(width) * 4;
         self->last_.rgb.resize(stride * height);
         for (int y = 0; y < height; ++y)
-            std::copy_n(map.data + y * GST_ROUND_UP_4(width * 4), stride, self->last_.rgb.data() + y * stride);
+            std::copy_n(map.data + y * GST_ROUND_UP_4(width * 4), stride,
+                        self->last_.rgb.data() + y * stride);
         ++self->pictures_;
         gst_buffer_unmap(buffer, &map);
     }
@@ -179,7 +198,8 @@ void CDvdHarness::TakePicture(GstSample* sample) {
 GstFlowReturn CDvdHarness::OnAudioSample(GstElement* sink, gpointer data) {
     auto* self = static_cast<CDvdHarness*>(data);
     GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
-    if (!sample) return GST_FLOW_OK;
+    if (!sample)
+        return GST_FLOW_OK;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstMapInfo map;
     if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
@@ -199,7 +219,8 @@ GstFlowReturn CDvdHarness::OnAudioSample(GstElement* sink, gpointer data) {
 
 std::optional<Picture> CDvdHarness::LastPicture(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    if (!pictureArrived_.wait_for(lock, timeout, [this] { return pictures_ > 0; })) return std::nullopt;
+    if (!pictureArrived_.wait_for(lock, timeout, [this] { return pictures_ > 0; }))
+        return std::nullopt;
     return last_;
 }
 
@@ -213,10 +234,12 @@ std::optional<Picture> CDvdHarness::WaitForPicture(const std::function<bool(cons
         if (pictures_ > 0 && pictures_ != seen) {
             seen = pictures_;
             tried = last_;
-            if (test(*tried)) return tried;
+            if (test(*tried))
+                return tried;
         }
         if (pictureArrived_.wait_until(lock, deadline) == std::cv_status::timeout) {
-            if (pictures_ > 0 && pictures_ != seen && test(last_)) return last_;
+            if (pictures_ > 0 && pictures_ != seen && test(last_))
+                return last_;
             return tried ? tried : std::nullopt;
         }
     }
@@ -247,7 +270,8 @@ std::optional<double> CDvdHarness::AudioFrequency(double seconds, std::uint64_t 
     for (std::size_t i = 0; i < n; ++i) {
         const int now = start[i] > kThreshold ? 1 : start[i] < -kThreshold ? -1 : 0;
         if (now != 0 && now != side) {
-            if (side != 0) ++crossings;
+            if (side != 0)
+                ++crossings;
             side = now;
         }
     }
@@ -260,9 +284,11 @@ double CDvdHarness::WaitForTone(double hz, double tolerance, double seconds,
     double last = 0.0;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto tone = AudioFrequency(seconds, AudioSamples(), timeout);
-        if (!tone) break;
+        if (!tone)
+            break;
         last = *tone;
-        if (std::abs(last - hz) <= tolerance) return last;
+        if (std::abs(last - hz) <= tolerance)
+            return last;
     }
     return last;
 }
@@ -271,7 +297,8 @@ bool CDvdHarness::WaitForDomain(std::uint32_t domain, std::chrono::milliseconds 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         std::uint32_t current = 0;
-        if (navigator_->GetCurrentDomain(&current) == 0 && current == domain) return true;
+        if (navigator_->GetCurrentDomain(&current) == 0 && current == domain)
+            return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;
@@ -285,8 +312,10 @@ bool CDvdHarness::WaitForLocation(const std::function<bool(const dvd::PlaybackLo
         const auto result = navigator_->GetCurrentLocation(&location);
         static const bool trace = std::getenv("BMD_DVD_TRACE") != nullptr;
         if (trace)
-            std::fprintf(stderr, "location %u %u %08x\n", location.title, location.chapter, location.timeCode);
-        if (result == 0 && test(location)) return true;
+            std::fprintf(stderr, "location %u %u %08x\n", location.title, location.chapter,
+                         location.timeCode);
+        if (result == 0 && test(location))
+            return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;

@@ -54,7 +54,8 @@ struct Picture {
     // Mean brightness (0..255) of a rectangle given in fractions of the picture.
     double MeanLuma(double x0, double y0, double x1, double y1) const;
     // Share of pixels in the rectangle close to the colour.
-    double ShareNear(double x0, double y0, double x1, double y1, int r, int g, int b, int tolerance) const;
+    double ShareNear(double x0, double y0, double x1, double y1, int r, int g, int b,
+                     int tolerance) const;
     // Writes the picture as a binary PPM (for looking at a failure).
     bool SavePpm(const std::string& path) const;
 };
@@ -75,23 +76,27 @@ public:
     dvd::CDvdDecodePipeline& Pipeline() { return pipeline_; }
 
     // The picture last shown; waits until one exists.
-    std::optional<Picture> LastPicture(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::optional<Picture> LastPicture(
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Waits until a picture shown from now on passes the test; the last one tried.
-    std::optional<Picture> WaitForPicture(const std::function<bool(const Picture&)>& test,
-                                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::optional<Picture> WaitForPicture(
+        const std::function<bool(const Picture&)>& test,
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Number of pictures shown so far.
     std::uint64_t PicturesShown() const;
     // Dominant frequency of the last `seconds` of decoded sound (zero crossings), once
     // that much sound arrived after `after` samples.
-    std::optional<double> AudioFrequency(double seconds, std::uint64_t after,
-                                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::optional<double> AudioFrequency(
+        double seconds, std::uint64_t after,
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
     std::uint64_t AudioSamples() const;
     // Waits until a stretch of `seconds` of sound has a tone near `hz`; the tone last
     // measured (0 for silence).
     double WaitForTone(double hz, double tolerance, double seconds = 0.25,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Waits until the navigator reports the domain (event, or already there).
-    bool WaitForDomain(std::uint32_t domain, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    bool WaitForDomain(std::uint32_t domain,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Waits until the current location satisfies the test.
     bool WaitForLocation(const std::function<bool(const dvd::PlaybackLocation&)>& test,
                          std::chrono::milliseconds timeout = std::chrono::seconds(20));

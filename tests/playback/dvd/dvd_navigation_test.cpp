@@ -56,16 +56,19 @@ TEST_F(DvdNavigation, firstPlayReachesTheMenuWithThreeButtonsAndAnEndlessStill) 
     ASSERT_TRUE(still);
     EXPECT_EQ(still->p1, 1) << "the menu still has buttons";
     EXPECT_EQ(static_cast<std::uint32_t>(still->p2), 0xFFFFFFFFu) << "endless";
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdDomainChange, 0,
-                                      [](const Event& e) { return e.p1 == dvd::kDomainVideoManagerMenu; }));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdDomainChange, 0, [](const Event& e) {
+        return e.p1 == dvd::kDomainVideoManagerMenu;
+    }));
     std::uint32_t available = 0, current = 0;
     ASSERT_EQ(dvd_.Nav().GetCurrentButton(&available, &current), 0);
     EXPECT_EQ(available, 3u);
     EXPECT_EQ(current, 1u);
     // The highlight of button 1 (a yellow frame around 202,150 .. 552,190) is drawn.
-    auto picture = dvd_.WaitForPicture([this](const dvdtest::Picture& p) { return HighlightShare(p, 1) > 0.02; });
+    auto picture = dvd_.WaitForPicture(
+        [this](const dvdtest::Picture& p) { return HighlightShare(p, 1) > 0.02; });
     ASSERT_TRUE(picture);
-    if (const char* dump = std::getenv("BMD_DVD_DUMP")) picture->SavePpm(std::string(dump) + "/menu.ppm");
+    if (const char* dump = std::getenv("BMD_DVD_DUMP"))
+        picture->SavePpm(std::string(dump) + "/menu.ppm");
     EXPECT_EQ(picture->width, 720);
     EXPECT_EQ(picture->height, 480);
     EXPECT_GT(HighlightShare(*picture, 1), 0.02);
@@ -85,7 +88,8 @@ TEST_F(DvdNavigation, directionButtonsMoveTheHighlightAlongTheMenusLinks) {
     EXPECT_EQ(Button(), 3u) << "button 1 links up to button 3";
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdButtonChange, 0,
                                       [](const Event& e) { return e.p1 == 3 && e.p2 == 3; }));
-    EXPECT_TRUE(dvd_.WaitForPicture([](const dvdtest::Picture& p) { return HighlightShare(p, 3) > 0.02; }));
+    EXPECT_TRUE(
+        dvd_.WaitForPicture([](const dvdtest::Picture& p) { return HighlightShare(p, 3) > 0.02; }));
 }
 
 TEST_F(DvdNavigation, mousePointsAreMappedThroughTheWindowsScalingAndBars) {
@@ -121,10 +125,12 @@ TEST_F(DvdNavigation, activatingAButtonRunsItsCommandsToTheRightTitleAndChapter)
         EXPECT_EQ(dvd.Nav().ButtonActivate(), 0);
         EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdDomainChange, mark,
                                          [](const Event& e) { return e.p1 == dvd::kDomainTitle; }));
-        EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdTitleChange, mark,
-                                         [&](const Event& e) { return e.p1 == static_cast<std::intptr_t>(row.title); }));
-        EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdChapterStart, mark,
-                                         [&](const Event& e) { return e.p1 == static_cast<std::intptr_t>(row.chapter); }));
+        EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdTitleChange, mark, [&](const Event& e) {
+            return e.p1 == static_cast<std::intptr_t>(row.title);
+        }));
+        EXPECT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdChapterStart, mark, [&](const Event& e) {
+            return e.p1 == static_cast<std::intptr_t>(row.chapter);
+        }));
         EXPECT_TRUE(dvd.WaitForLocation([&](const dvd::PlaybackLocation& l) {
             return l.title == row.title && l.chapter == row.chapter;
         }));
@@ -152,7 +158,8 @@ TEST_F(DvdNavigation, chapterPlayAndProgramSearchesMoveBetweenChapters) {
 
 TEST_F(DvdNavigation, timeSearchJumpsWithinTheTitle) {
     ASSERT_NO_FATAL_FAILURE(ReachMenu());
-    EXPECT_EQ(dvd_.Nav().TimeSearch(dvd::MakeTimeCode(0, 0, 1, 0, 0)), static_cast<int>(dvdresult::kInvalidDomain))
+    EXPECT_EQ(dvd_.Nav().TimeSearch(dvd::MakeTimeCode(0, 0, 1, 0, 0)),
+              static_cast<int>(dvdresult::kInvalidDomain))
         << "no time search in a menu";
     EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
     ASSERT_TRUE(WaitForTitle(1, 1));
@@ -174,7 +181,8 @@ TEST_F(DvdNavigation, aMenuCalledFromATitleResumesTheTitle) {
     ASSERT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
         return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) >= 2 * 90000;
     }));
-    EXPECT_EQ(dvd_.Nav().Resume(), static_cast<int>(dvdresult::kInvalidDomain)) << "no resume in a title";
+    EXPECT_EQ(dvd_.Nav().Resume(), static_cast<int>(dvdresult::kInvalidDomain))
+        << "no resume in a title";
     const auto mark = dvd_.Events().Mark();
     EXPECT_EQ(dvd_.Nav().MenuCall(dvd::kMenuTitle), 0);
     ASSERT_TRUE(dvd_.WaitForDomain(dvd::kDomainVideoManagerMenu));
@@ -217,7 +225,8 @@ TEST_F(DvdNavigation, theOtherAudioStreamBecomesAudible) {
     EXPECT_NEAR(dvd_.WaitForTone(440.0, 30.0), 440.0, 30.0);
     const auto mark = dvd_.Events().Mark();
     EXPECT_EQ(dvd_.Nav().AudioStreamChange(1), 0);
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdAudioStreamChange, mark, [](const Event& e) { return e.p1 == 1; }));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdAudioStreamChange, mark,
+                                      [](const Event& e) { return e.p1 == 1; }));
     EXPECT_NEAR(dvd_.WaitForTone(880.0, 40.0), 880.0, 40.0);
     EXPECT_EQ(dvd_.Nav().GetCurrentAudio(&available, &current), 0);
     EXPECT_EQ(current, 1u);
@@ -242,14 +251,16 @@ TEST_F(DvdNavigation, subpictureOnAndOffChangesThePictureWhereTheSubtitleIs) {
         return p.ShareNear(0.25, 0.80, 0.75, 0.92, 255, 255, 255, 40);
     };
     EXPECT_EQ(dvd_.Nav().SubpictureStreamChange(0, true), 0);
-    auto shown = dvd_.WaitForPicture([&](const dvdtest::Picture& p) { return subtitleShare(p) > 0.03; });
+    auto shown =
+        dvd_.WaitForPicture([&](const dvdtest::Picture& p) { return subtitleShare(p) > 0.03; });
     ASSERT_TRUE(shown);
     EXPECT_GT(subtitleShare(*shown), 0.03);
     EXPECT_EQ(dvd_.Nav().GetCurrentSubpicture(&available, &current, &disabled), 0);
     EXPECT_EQ(current, 0u);
     EXPECT_FALSE(disabled);
     EXPECT_EQ(dvd_.Nav().SubpictureStreamChange(dvd::kSubpictureNone, false), 0);
-    auto hidden = dvd_.WaitForPicture([&](const dvdtest::Picture& p) { return subtitleShare(p) < 0.005; });
+    auto hidden =
+        dvd_.WaitForPicture([&](const dvdtest::Picture& p) { return subtitleShare(p) < 0.005; });
     ASSERT_TRUE(hidden);
     EXPECT_LT(subtitleShare(*hidden), 0.005);
     EXPECT_EQ(dvd_.Nav().GetCurrentSubpicture(&available, &current, &disabled), 0);
@@ -284,8 +295,9 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
     EXPECT_EQ(dvd_.Nav().ForwardScan(4.0), 0);
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
                                       [](const Event& e) { return e.p1 == 40000; }));
-    EXPECT_TRUE(dvd_.WaitForLocation(
-        [](const dvd::PlaybackLocation& l) { return dvd::TicksFromTimeCode(l.timeCode) >= 4 * 90000; }));
+    EXPECT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
+        return dvd::TicksFromTimeCode(l.timeCode) >= 4 * 90000;
+    }));
     const double forward = Seconds();
     const auto picturesBefore = dvd_.PicturesShown();
     mark = dvd_.Events().Mark();
@@ -295,7 +307,8 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
                                       [](const Event& e) { return e.p1 == -40000; }));
     EXPECT_TRUE(dvd_.WaitForLocation([&](const dvd::PlaybackLocation& l) {
         return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) / 90000.0 < forward - 1.5;
-    })) << "from " << forward << " s the backward scan went back";
+    })) << "from "
+        << forward << " s the backward scan went back";
     EXPECT_GT(dvd_.PicturesShown(), picturesBefore) << "the scan shows pictures on its way";
     // Back to normal speed, by the command or, at the start of the title, by itself.
     EXPECT_EQ(dvd_.Nav().ForwardScan(1.0), 0);
@@ -309,8 +322,9 @@ TEST_F(DvdNavigation, theEndOfATitleRunsItsPostCommandBackToTheMenu) {
     EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
     ASSERT_TRUE(WaitForTitle(2));
     const auto mark = dvd_.Events().Mark();
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdDomainChange, mark,
-                                      [](const Event& e) { return e.p1 == dvd::kDomainVideoManagerMenu; }));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdDomainChange, mark, [](const Event& e) {
+        return e.p1 == dvd::kDomainVideoManagerMenu;
+    }));
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, mark));
     std::uint32_t available = 0, current = 0;
     EXPECT_EQ(dvd_.Nav().GetCurrentButton(&available, &current), 0);
@@ -376,7 +390,8 @@ TEST_F(DvdNavigation, aTitleAboveThePlayersParentalLevelIsRefused) {
     EXPECT_EQ(dvd_.Nav().GetPlayerParentalLevel(&level, &country), 0);
     EXPECT_EQ(level, 1u);
     EXPECT_EQ(country, 0x5553u);
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdParentalLevelChange, 0, [](const Event& e) { return e.p1 == 1; }));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdParentalLevelChange, 0,
+                                      [](const Event& e) { return e.p1 == 1; }));
     dvd_.Play();
     ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0));
     EXPECT_EQ(dvd_.Nav().TitlePlay(2), static_cast<int>(dvdresult::kLowParentalLevel));
@@ -384,8 +399,9 @@ TEST_F(DvdNavigation, aTitleAboveThePlayersParentalLevelIsRefused) {
     EXPECT_EQ(dvd_.Nav().LowerButtonSelect(), 0);
     const auto mark = dvd_.Events().Mark();
     EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdError, mark,
-                                      [](const Event& e) { return e.p1 == dvd::kErrorLowParentalLevel; }));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdError, mark, [](const Event& e) {
+        return e.p1 == dvd::kErrorLowParentalLevel;
+    }));
     EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
     // Title 1 is open to every level.
     EXPECT_EQ(dvd_.Nav().TitlePlay(1), static_cast<int>(dvdresult::kOk));
@@ -406,8 +422,8 @@ TEST_F(DvdNavigation, aMissingVobStopsPlaybackWithAnErrorEvent) {
     ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0)) << "the menu is still there";
     const auto mark = dvd_.Events().Mark();
     EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdError, mark,
-                                      [](const Event& e) { return e.p1 == dvd::kErrorUnexpected; }));
+    EXPECT_TRUE(dvd_.Events().WaitFor(
+        dvd::kEcDvdError, mark, [](const Event& e) { return e.p1 == dvd::kErrorUnexpected; }));
     EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
 }
 
@@ -443,6 +459,20 @@ TEST_F(DvdNavigation, registersTheNavigatorKnowsAreAnsweredAndTheRestMarkedUnkno
     EXPECT_EQ(dvd_.Nav().GetCurrentVolumeInfo(&volumes, &current, &side, &titles), 0);
     EXPECT_EQ(titles, 2u);
     EXPECT_EQ(side, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DvdNavigation, anEncryptedTitleWithoutADescramblerReportsCopyProtection) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay("scrambled/DISC"));
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0)) << "the menu is not encrypted";
+    const auto mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(
+        dvd::kEcDvdError, mark, [](const Event& e) { return e.p1 == dvd::kErrorCopyProtectFail; }));
+    EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
 }
 
 }  // namespace

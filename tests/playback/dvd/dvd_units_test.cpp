@@ -32,10 +32,11 @@ TEST(DvdLanguage, discCodesMapToThePlayersLanguageIdsWithEnglishNames) {
         std::uint32_t id;
         const char* name;
     };
-    for (const Row& row : {Row{"en", 1033, "English"}, Row{"fr", 1036, "French"}, Row{"de", 1031, "German"},
-                           Row{"zh", 1028, "Chinese"}, Row{"nl", 1043, "Dutch"}, Row{"ja", 1041, "Japanese"},
-                           Row{"ko", 1042, "Korean"}, Row{"pt", 1046, "Portuguese"}, Row{"es", 1034, "Spanish"},
-                           Row{"sv", 1053, "Swedish"}, Row{"EN", 1033, "English"}}) {
+    for (const Row& row :
+         {Row{"en", 1033, "English"}, Row{"fr", 1036, "French"}, Row{"de", 1031, "German"},
+          Row{"zh", 1028, "Chinese"}, Row{"nl", 1043, "Dutch"}, Row{"ja", 1041, "Japanese"},
+          Row{"ko", 1042, "Korean"}, Row{"pt", 1046, "Portuguese"}, Row{"es", 1034, "Spanish"},
+          Row{"sv", 1053, "Swedish"}, Row{"EN", 1033, "English"}}) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(dvd::LanguageIdForCode(row.code), row.id);
         EXPECT_EQ(dvd::EnglishLanguageName(row.id), row.name);
@@ -59,12 +60,13 @@ TEST(DvdMouseMap, windowPointsGoThroughScalingAndBars) {
     const dvd::PictureGeometry tallWindow{800, 1000, 720, 480, 4, 3, true};  // bars above and below
     const dvd::PictureGeometry stretched{1600, 900, 720, 480, 4, 3, false};
     const dvd::PictureGeometry wide{1600, 900, 720, 480, 16, 9, true};
-    for (const Row& row : {Row{same, 0, 0, std::pair{0, 0}}, Row{same, 719, 539, std::pair{719, 479}},
-                           Row{doubled, 720, 540, std::pair{360, 240}}, Row{wideWindow, 199, 450, std::nullopt},
-                           Row{wideWindow, 200, 0, std::pair{0, 0}}, Row{wideWindow, 1400, 450, std::nullopt},
-                           Row{tallWindow, 400, 199, std::nullopt}, Row{tallWindow, 400, 200, std::pair{360, 0}},
-                           Row{stretched, 800, 450, std::pair{360, 240}}, Row{wide, 800, 450, std::pair{360, 240}},
-                           Row{dvd::PictureGeometry{}, 1, 1, std::nullopt}}) {
+    for (const Row& row :
+         {Row{same, 0, 0, std::pair{0, 0}}, Row{same, 719, 539, std::pair{719, 479}},
+          Row{doubled, 720, 540, std::pair{360, 240}}, Row{wideWindow, 199, 450, std::nullopt},
+          Row{wideWindow, 200, 0, std::pair{0, 0}}, Row{wideWindow, 1400, 450, std::nullopt},
+          Row{tallWindow, 400, 199, std::nullopt}, Row{tallWindow, 400, 200, std::pair{360, 0}},
+          Row{stretched, 800, 450, std::pair{360, 240}}, Row{wide, 800, 450, std::pair{360, 240}},
+          Row{dvd::PictureGeometry{}, 1, 1, std::nullopt}}) {
         SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
         const auto point = dvd::MapWindowPointToPicture(row.g, row.x, row.y);
         ASSERT_EQ(point.has_value(), row.expected.has_value());
@@ -78,8 +80,9 @@ TEST(DvdMouseMap, windowPointsGoThroughScalingAndBars) {
 TEST(DvdVolumePath, everySpellingOfAVolumeFindsItsRoot) {
     CFixedOpticalDrives noDrives({}, {});
     const std::string disc = dvdtest::FixturePath("main/DISC");
-    for (const std::string& path : {disc, disc + "/", disc + "/VIDEO_TS", disc + "/VIDEO_TS/VIDEO_TS.IFO",
-                                    disc + "/video_ts/video_ts.ifo", disc + "/VIDEO_TS\\Video_ts.ifo"}) {
+    for (const std::string& path :
+         {disc, disc + "/", disc + "/VIDEO_TS", disc + "/VIDEO_TS/VIDEO_TS.IFO",
+          disc + "/video_ts/video_ts.ifo", disc + "/VIDEO_TS\\Video_ts.ifo"}) {
         SCOPED_TRACE(path);
         const auto volume = dvd::LocateVolume(path, noDrives);
         EXPECT_EQ(volume.kind, dvd::VolumeLocation::Kind::kFolder);
