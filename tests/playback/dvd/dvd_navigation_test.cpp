@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <thread>
 
 #include "playback/dvd/dvd_time.h"
@@ -473,6 +476,30 @@ TEST_F(DvdNavigation, anEncryptedTitleWithoutADescramblerReportsCopyProtection) 
     EXPECT_TRUE(dvd_.Events().WaitFor(
         dvd::kEcDvdError, mark, [](const Event& e) { return e.p1 == dvd::kErrorCopyProtectFail; }));
     EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
+}
+
+}  // namespace
+
+namespace {
+
+// The disc goes away while a title plays: what is left cannot be read.
+TEST_F(DvdNavigation, aDiscThatGoesAwayWhilePlayingEndsInAnErrorEvent) {
+    namespace fs = std::filesystem;
+    const fs::path copy =
+        fs::temp_directory_path() / ("bmd-dvd-removed-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(dvdtest::FixturePath("main/DISC"), copy, fs::copy_options::recursive);
+    std::string error;
+    ASSERT_TRUE(dvd_.Open(copy.string(), &error)) << error;
+    dvd_.Play();
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, 0));
+    EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
+    ASSERT_TRUE(WaitForTitle(1));
+    fs::resize_file(copy / "VIDEO_TS" / "VTS_01_1.VOB", 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(
+        dvd::kEcDvdError, 0, [](const Event& e) { return e.p1 == dvd::kErrorUnexpected; }));
+    EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
+    fs::remove_all(copy);
 }
 
 }  // namespace
