@@ -115,8 +115,10 @@ private:
     void UpdateWindowSize() {
         CVideoWindow* window = graph_->VideoWindow();
         std::int32_t left = 0, top = 0, width = 0, height = 0;
+        // The renderer scales the picture to fill its window (the player sizes the
+        // window to the picture's aspect).
         if (window && SUCCEEDED(window->GetWindowPosition(&left, &top, &width, &height)))
-            navigator_->SetVideoWindowSize(width, height, true);
+            navigator_->SetVideoWindowSize(width, height, false);
     }
 
     dvd::CDvdNavigator* navigator_;

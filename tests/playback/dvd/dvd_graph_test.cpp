@@ -98,8 +98,12 @@ TEST(DvdGraphBuilder, rendersAVolumeIntoAGraphThatPlaysItsMenuAndTitles) {
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    // A click on the second button (window 720 x 540 shows the 4:3 picture whole).
-    EXPECT_EQ(b.control->MouseActivate({300, static_cast<int>(250 * 540 / 480.0)}), 0);
+    // The renderer fills its window; in a 1440 x 540 window a click at (600, 281) is the
+    // picture's (300, 250): the second button.
+    b.graph->VideoWindow()->SetWindowPosition(0, 0, 1440, 540);
+    EXPECT_EQ(b.control->MouseSelect({100, 281}), static_cast<int>(dvdresult::kNoButton))
+        << "left of the buttons";
+    EXPECT_EQ(b.control->MouseActivate({600, 281}), 0);
     EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdTitleChange, 2));
     EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoManagerMenu))
         << "title 2 ends in the menu";
