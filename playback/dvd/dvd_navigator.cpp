@@ -74,12 +74,20 @@ bool IsScrambled(const std::uint8_t* block) {
 CDvdNavigator::CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
                              CDvdDecodePipeline* pipeline)
     : tables_(std::move(tables)), volume_(std::move(volume)), pipeline_(pipeline) {
-    pipeline_->SetMarkHandler(
-        [this](int title, int chapter, std::uint32_t time) { OnMarkShown(title, chapter, time); });
+    markGuard_->navigator = this;
+    pipeline_->SetMarkHandler([guard = markGuard_](int title, int chapter, std::uint32_t time) {
+        std::lock_guard lock(guard->mutex);
+        if (guard->navigator)
+            guard->navigator->OnMarkShown(title, chapter, time);
+    });
 }
 
 CDvdNavigator::~CDvdNavigator() {
     pipeline_->SetMarkHandler({});
+    {
+        std::lock_guard lock(markGuard_->mutex);
+        markGuard_->navigator = nullptr;
+    }
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -239,7 +247,8 @@ void CDvdNavigator::Loop() {
 
 void CDvdNavigator::WaitForStill(Lock& lock) {
     if (stillSeconds_ == 0xFF) {
-        wake_.wait(lock);
+        // Endless: until a command, or a look at the pipeline's state now and then.
+        wake_.wait_for(lock, 200ms);
         return;
     }
     if (wake_.wait_until(lock, stillDeadline_) == std::cv_status::timeout && stillActive_) {

@@ -234,6 +234,12 @@ private:
     // pack come back when their pictures are shown. Guarded by shownMutex_ alone,
     // which is never held while calling the pipeline.
     void OnMarkShown(int title, int chapter, std::uint32_t timeCode);
+    // Lets a mark that arrives while the navigator goes away find it gone.
+    struct MarkGuard {
+        std::mutex mutex;
+        CDvdNavigator* navigator = nullptr;
+    };
+    std::shared_ptr<MarkGuard> markGuard_ = std::make_shared<MarkGuard>();
     mutable std::mutex shownMutex_;
     int shownTitle_ = 0;
     int shownChapter_ = 0;
