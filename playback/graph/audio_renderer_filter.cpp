@@ -20,6 +20,12 @@ bmd::gst::ElementHandle MakeAudioSink() {
     if (bmd::gst::ElementHandle pulse = bmd::gst::MakeElement("pulsesink")) {
         if (gst_element_set_state(pulse.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
             gst_element_set_state(pulse.get(), GST_STATE_NULL);
+            // The stream's own clock is not the graph's: asked for the time while a
+            // corked stream starts again after a flush (Stop is a seek to the start
+            // while paused), the server can answer with a time far ahead, and the clock
+            // never runs backwards to undo it, so every sink would wait on it forever.
+            // The graph runs on the system clock; the sink follows that one.
+            g_object_set(pulse.get(), "provide-clock", FALSE, nullptr);
             return pulse;
         }
         gst_element_set_state(pulse.get(), GST_STATE_NULL);
