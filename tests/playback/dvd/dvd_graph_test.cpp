@@ -98,6 +98,14 @@ TEST(DvdGraphBuilder, rendersAVolumeIntoAGraphThatPlaysItsMenuAndTitles) {
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
+    // The player also moves the graph's position and rate on a DVD (after a time search,
+    // for slow motion); the navigator's pipeline goes on as before.
+    b.graph->MediaPosition()->put_CurrentPosition(1.0);
+    b.graph->MediaPosition()->put_Rate(0.5);
+    b.graph->MediaPosition()->put_Rate(1.0);
+    EXPECT_EQ(b.control->LowerButtonSelect(), 0);
+    EXPECT_EQ(b.control->UpperButtonSelect(), 0);
+
     // The renderer fills its window; in a 1440 x 540 window a click at (600, 281) is the
     // picture's (300, 250): the second button.
     b.graph->VideoWindow()->SetWindowPosition(0, 0, 1440, 540);
@@ -105,6 +113,12 @@ TEST(DvdGraphBuilder, rendersAVolumeIntoAGraphThatPlaysItsMenuAndTitles) {
         << "left of the buttons";
     EXPECT_EQ(b.control->MouseActivate({600, 281}), 0);
     EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdTitleChange, 2));
+    if (const char* dump = std::getenv("BMD_DVD_SCREENSHOT_TITLE")) {
+        b.graph->VideoWindow()->SetWindowPosition(0, 0, 960, 540);
+        std::this_thread::sleep_for(1500ms);
+        const std::string command = "import -window root -crop 960x540+0+0 " + std::string(dump);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
     EXPECT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoManagerMenu))
         << "title 2 ends in the menu";
 
