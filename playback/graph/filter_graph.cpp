@@ -197,7 +197,10 @@ void Repaint(CFilterGraph* graph) {
         return;
     impl->repaint_generation = impl->seek_generation.load();
     impl->CallAsync([](CFilterGraph::Impl& d) {
-        // A seek since the request has drawn the picture already.
+        // A seek since the request has drawn the picture already. The check and the
+        // repaint's own seek are one step: a seek the user-interface thread sends in
+        // between would otherwise be undone by a seek to where the pipeline stood.
+        std::lock_guard seeking(d.seek_mutex);
         if (d.target == State_Running || d.seek_generation != d.repaint_generation)
             return;
         double position = 0, rate;
@@ -206,7 +209,7 @@ void Repaint(CFilterGraph* graph) {
             rate = d.rate;
         }
         if (d.get_CurrentPosition(&position) == S_OK)
-            d.Seek(position, rate);
+            d.SeekLocked(position, rate);
     });
 }
 

@@ -61,7 +61,10 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
     std::atomic<bool> state_request_pending{false};
     std::atomic<bool> buffering{false};
     std::atomic<bool> cue_timed_out{false};
-    // Counts seeks, so that a repaint asked for before a seek does not undo it.
+    // Counts seeks, so that a repaint asked for before a seek does not undo it. Every
+    // seek holds seek_mutex while it counts and is sent, and a repaint holds it from its
+    // check of the count to its own seek, so no seek can come between the two.
+    std::mutex seek_mutex;
     std::atomic<uint64_t> seek_generation{0};
     std::atomic<uint64_t> repaint_generation{0};
 
@@ -92,6 +95,8 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
     void ResetPipeline();
     void NotifyFilters(OAFilterState state);
     bool Seek(double seconds, double seek_rate);
+    // The same with seek_mutex held by the caller.
+    bool SeekLocked(double seconds, double seek_rate);
     // Brings a pipeline that has not started to PAUSED with the pending position and rate
     // applied. True when it is there (or already was).
     // A pipeline that did not get there in time is not waited for again (a query that

@@ -52,6 +52,11 @@ void CFilterGraph::Impl::NotifyFilters(OAFilterState state) {
 }
 
 bool CFilterGraph::Impl::Seek(double seconds, double seek_rate) {
+    std::lock_guard lock(seek_mutex);
+    return SeekLocked(seconds, seek_rate);
+}
+
+bool CFilterGraph::Impl::SeekLocked(double seconds, double seek_rate) {
     at_eos = false;
     ++seek_generation;
     const gint64 t = static_cast<gint64>(seconds * GST_SECOND);
