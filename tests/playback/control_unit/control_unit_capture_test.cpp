@@ -35,7 +35,8 @@ protected:
 TEST_F(ControlUnitCapture, writesTheFrameOnScreenAsABitmapFile) {
     OpenAt("ps_mpeg2_ac3.mpg", 2000);
     const int shown = 50;  // 2 s at 25 frames per second
-    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == shown; }));
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == shown; }))
+        << "frame shown: " << RendererFrame(rig.Unit()) << ", " << DescribeGraph(rig.Unit());
     const QString path = dir.filePath("frame.bmp");
     ASSERT_TRUE(rig.Unit().CaptureFrame(path));
     EXPECT_TRUE(rig.boxes.shown.empty());
@@ -64,14 +65,16 @@ TEST_F(ControlUnitCapture, replacesAnExistingFile) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(10 * 1000 * 1000, 'x'));
     }
-    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == 25; }));
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == 25; }))
+        << "frame shown: " << RendererFrame(rig.Unit()) << ", " << DescribeGraph(rig.Unit());
     ASSERT_TRUE(rig.Unit().CaptureFrame(path));
     EXPECT_EQ(QFileInfo(path).size(), 14 + 40 + 352 * 3 * 288);
 }
 
 TEST_F(ControlUnitCapture, aFileThatCannotBeWrittenIsNamedInTheMessageAndNothingSucceeds) {
     OpenAt("video_only.mpg", 1000);
-    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == 25; }));
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(rig.Unit()) == 25; }))
+        << "frame shown: " << RendererFrame(rig.Unit()) << ", " << DescribeGraph(rig.Unit());
     struct Case {
         QString path;
         const char* cause;

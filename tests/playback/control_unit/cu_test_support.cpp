@@ -191,6 +191,17 @@ int RendererFrame(CBmdControlUnit& unit) {
                                             size_t(size));
 }
 
+std::string DescribeGraph(CBmdControlUnit& unit) {
+    if (!unit.Graph())
+        return "no graph";
+    double seconds = -1;
+    unit.Graph()->MediaPosition()->get_CurrentPosition(&seconds);
+    OAFilterState state = -1;
+    const HRESULT hr = unit.Graph()->MediaControl()->GetState(0, &state);
+    return "position " + std::to_string(seconds) + ", state " + std::to_string(state) + " (" +
+           std::to_string(hr) + "), running " + std::to_string(unit.IsRunning());
+}
+
 namespace {
 
 // Reads the band from a row-accessor: luma of pixel x in the band's middle row.

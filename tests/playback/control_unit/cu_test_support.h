@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "playback/control_unit/control_unit.h"
@@ -110,6 +111,9 @@ private:
 // The frame number of the picture the renderer shows now (its current image), -1 when
 // it has none. Unlike a grab of the window, other windows on the display cannot hide it.
 int RendererFrame(CBmdControlUnit& unit);
+
+// Where the graph stands, for a failure message: position, state and running flag.
+std::string DescribeGraph(CBmdControlUnit& unit);
 
 // The frame number a test picture carries in its band of 16 blocks along the top
 // (bit k = block k from the left, white = 1, 32 rows high at the native size); -1 when
