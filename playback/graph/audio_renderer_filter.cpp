@@ -24,8 +24,11 @@ bmd::gst::ElementHandle MakeAudioSink() {
             // corked stream starts again after a flush (Stop is a seek to the start
             // while paused), the server can answer with a time far ahead, and the clock
             // never runs backwards to undo it, so every sink would wait on it forever.
-            // The graph runs on the system clock; the sink follows that one.
+            // The graph runs on the system clock, and the sink does not measure its
+            // stream against it either (that measuring reads the same time): it plays
+            // each buffer at its place and starts over where the two part too far.
             g_object_set(pulse.get(), "provide-clock", FALSE, nullptr);
+            gst_util_set_object_arg(G_OBJECT(pulse.get()), "slave-method", "none");
             return pulse;
         }
         gst_element_set_state(pulse.get(), GST_STATE_NULL);
