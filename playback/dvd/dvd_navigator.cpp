@@ -416,6 +416,13 @@ void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
 }
 
 void CDvdNavigator::OnNavPacket() {
+    // A time play searches once the title's first nav pack has settled the machine.
+    if (pendingTimeTicks_ && domain_ == kDomainTitle && title_ == pendingTimeTitle_) {
+        const auto ticks = static_cast<std::uint64_t>(*pendingTimeTicks_);
+        pendingTimeTicks_.reset();
+        userJump_ = true;
+        dvdnav_time_search(nav_, ticks);
+    }
     const pci_t* pci = dvdnav_get_current_nav_pci(nav_);
     if (pci) {
         pci_ = *pci;
@@ -512,10 +519,6 @@ void CDvdNavigator::OnCellChange(const dvdnav_cell_change_event_t& cell) {
         EnterStopDomain(false);
         stoppedAtEnd_ = true;
         return;
-    }
-    if (pendingTimeTicks_ && domain_ == kDomainTitle && title_ == pendingTimeTitle_) {
-        dvdnav_time_search(nav_, static_cast<std::uint64_t>(*pendingTimeTicks_));
-        pendingTimeTicks_.reset();
     }
     RefreshUops();
 }

@@ -14,6 +14,10 @@ using namespace dvdresult;
 Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     if (status != DVDNAV_STATUS_OK)
         return failure;
+    // libdvdnav keeps the still it was in across some jumps (title play from a menu);
+    // the jump ends it.
+    if (stillActive_ || stillShown_)
+        dvdnav_still_skip(nav_);
     // A jump ends a still and a scan; the reader flushes at the channel hop.
     stillActive_ = false;
     userJump_ = true;

@@ -503,3 +503,22 @@ TEST_F(DvdNavigation, aDiscThatGoesAwayWhilePlayingEndsInAnErrorEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DvdNavigation, timePlayAndChapterPlayWithAutoStop) {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(dvd_.Nav().TitlePlay(1), 0);
+    EXPECT_TRUE(WaitForTitle(1, 2)) << "a title played from a menu's still runs on";
+    EXPECT_EQ(dvd_.Nav().TimePlay(1, dvd::MakeTimeCode(0, 0, 4, 0, 0)), 0);
+    EXPECT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
+        return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) >= 4 * 90000 - 45000;
+    }));
+    const auto mark = dvd_.Events().Mark();
+    EXPECT_EQ(dvd_.Nav().ChapterPlayAutoStop(1, 1, 1), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdChapterAutoStop, mark));
+    EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
+    EXPECT_EQ(dvd_.Nav().ChapterPlayAutoStop(1, 1, 0), static_cast<int>(dvdresult::kInvalidArg));
+}
+
+}  // namespace
