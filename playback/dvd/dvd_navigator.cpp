@@ -372,6 +372,15 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
         case DVDNAV_CELL_CHANGE:
             OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
+            if (autoStopReached_) {
+                autoStopReached_ = false;
+                DrainPipeline(lock, kPlayOutLimit);
+                pipeline_->StillFrame(true);
+                Post(kEcDvdChapterAutoStop);
+                dvdnav_reset(nav_);
+                EnterStopDomain(false);
+                stoppedAtEnd_ = true;
+            }
             break;
         case DVDNAV_HIGHLIGHT:
             RefreshButtons();
@@ -513,11 +522,9 @@ void CDvdNavigator::OnCellChange(const dvdnav_cell_change_event_t& cell) {
     }
     if (autoStopTitle_ > 0 &&
         (domain_ != kDomainTitle || title_ != autoStopTitle_ || chapter_ > autoStopLastChapter_)) {
+        // The chapters asked for play out; then playback stops (in the reader).
         autoStopTitle_ = 0;
-        Post(kEcDvdChapterAutoStop);
-        dvdnav_reset(nav_);
-        EnterStopDomain(false);
-        stoppedAtEnd_ = true;
+        autoStopReached_ = true;
         return;
     }
     RefreshUops();

@@ -225,6 +225,7 @@ private:
 
     int autoStopTitle_ = 0;
     int autoStopLastChapter_ = 0;
+    bool autoStopReached_ = false;
     std::optional<std::int64_t> pendingTimeTicks_;
     int pendingTimeTitle_ = 0;
 
