@@ -203,6 +203,12 @@ void Repaint(CFilterGraph* graph) {
         std::lock_guard seeking(d.seek_mutex);
         if (d.target == State_Running || d.seek_generation != d.repaint_generation)
             return;
+        // A pipeline still prerolling after a seek draws its new picture anyway, and until
+        // then it answers with the position from before the seek.
+        GstState pending = GST_STATE_VOID_PENDING;
+        d.CurrentState(&pending);
+        if (pending != GST_STATE_VOID_PENDING)
+            return;
         double position = 0, rate;
         {
             std::lock_guard lock(d.position_mutex);
