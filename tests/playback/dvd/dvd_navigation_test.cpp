@@ -294,12 +294,14 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
     EXPECT_EQ(dvd_.Nav().ForwardScan(4.0), static_cast<int>(dvdresult::kInvalidDomain));
     EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
     ASSERT_TRUE(WaitForTitle(1));
+    // Title 1 lasts 6 s: at twice the speed, 2 s into it leaves a second of pictures
+    // before the title ends, time enough to turn round even on a busy machine.
     auto mark = dvd_.Events().Mark();
-    EXPECT_EQ(dvd_.Nav().ForwardScan(4.0), 0);
+    EXPECT_EQ(dvd_.Nav().ForwardScan(2.0), 0);
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
-                                      [](const Event& e) { return e.p1 == 40000; }));
+                                      [](const Event& e) { return e.p1 == 20000; }));
     EXPECT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
-        return dvd::TicksFromTimeCode(l.timeCode) >= 4 * 90000;
+        return dvd::TicksFromTimeCode(l.timeCode) >= 2 * 90000;
     }));
     const double forward = Seconds();
     const auto picturesBefore = dvd_.PicturesShown();
