@@ -283,9 +283,17 @@ private:
             Repaint(Graph());
     }
 
+    // Runs on the window's own thread. A sink draws only between READY and NULL (it has
+    // no connection to the display otherwise), and it must not change state meanwhile:
+    // its state lock is held around every state change.
     void Expose() {
-        if (GST_IS_VIDEO_OVERLAY(sink_.get()))
-            gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink_.get()));
+        GstElement* sink = sink_.get();
+        if (!GST_IS_VIDEO_OVERLAY(sink))
+            return;
+        GST_STATE_LOCK(sink);
+        if (GST_STATE(sink) >= GST_STATE_READY)
+            gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
+        GST_STATE_UNLOCK(sink);
     }
 
     void UserClosed() {
