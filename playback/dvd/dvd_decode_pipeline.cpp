@@ -68,9 +68,9 @@ CDvdDecodePipeline::~CDvdDecodePipeline() {
 bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElement* audioSink,
                                std::string* error) {
     if (bin) {
-        bin_ = ElementHandle::Retain(bin);
+        bin_ = bmd::gst::ElementHandle::Retain(bin);
     } else {
-        bin_ = ElementHandle::SinkFloating(gst_pipeline_new("BmdDvdGraph"));
+        bin_ = bmd::gst::ElementHandle::SinkFloating(gst_pipeline_new("BmdDvdGraph"));
         ownsBin_ = true;
     }
     source_ = Make("appsrc", "dvdsource");

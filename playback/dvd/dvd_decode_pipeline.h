@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "playback/dvd/gst_handle.h"
+#include "playback/graph/gst_handles.h"
 
 namespace dvd {
 
@@ -92,7 +92,7 @@ private:
     void SendClut();
     void SendHighlight();
 
-    ElementHandle bin_;
+    bmd::gst::ElementHandle bin_;
     GstElement* source_ = nullptr;  // owned by the bin
     GstElement* demux_ = nullptr;
     GstElement* videoQueue_ = nullptr;
