@@ -1,4 +1,5 @@
 #include "playback/dvd/dvd_disc_tables.h"
+#include "playback/dvd/dvd_uops.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
@@ -23,39 +24,6 @@ struct FileCloser {
 using ReaderPtr = std::unique_ptr<dvd_reader_t, ReaderCloser>;
 using IfoPtr = std::unique_ptr<ifo_handle_t, IfoCloser>;
 using FilePtr = std::unique_ptr<dvd_file_t, FileCloser>;
-
-std::uint32_t UopBits(const user_ops_t& u) {
-    const unsigned bits[] = {u.title_or_time_play,
-                             u.chapter_search_or_play,
-                             u.title_play,
-                             u.stop,
-                             u.go_up,
-                             u.time_or_chapter_search,
-                             u.prev_or_top_pg_search,
-                             u.next_pg_search,
-                             u.forward_scan,
-                             u.backward_scan,
-                             u.title_menu_call,
-                             u.root_menu_call,
-                             u.subpic_menu_call,
-                             u.audio_menu_call,
-                             u.angle_menu_call,
-                             u.chapter_menu_call,
-                             u.resume,
-                             u.button_select_or_activate,
-                             u.still_off,
-                             u.pause_on,
-                             u.audio_stream_change,
-                             u.subpic_stream_change,
-                             u.angle_change,
-                             u.karaoke_audio_pres_mode_change,
-                             u.video_pres_mode_change};
-    std::uint32_t mask = 0;
-    for (unsigned i = 0; i < sizeof bits / sizeof bits[0]; ++i)
-        if (bits[i])
-            mask |= 1u << i;
-    return mask;
-}
 
 // The attribute records at the start of an information file, as stored: the menu
 // records at 0x100, the title records (title sets only) at 0x200.
@@ -172,7 +140,7 @@ std::unique_ptr<CDiscTables> CDiscTables::Read(const std::string& openPath, Fail
                                 sizeof pgcEntry.audioControl);
                     std::memcpy(pgcEntry.subpictureControl, pgc->subp_control,
                                 sizeof pgcEntry.subpictureControl);
-                    pgcEntry.prohibitedUops = UopBits(pgc->prohibited_ops);
+                    pgcEntry.prohibitedUops = ProhibitedUopMask(pgc->prohibited_ops);
                     pgcEntry.playbackTime =
                         TimeCodeFromDiscTime(pgc->playback_time.hour, pgc->playback_time.minute,
                                              pgc->playback_time.second, pgc->playback_time.frame_u);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "playback/dvd/dvd_time.h"
+#include "playback/dvd/dvd_uops.h"
 
 namespace dvd {
 namespace {
@@ -21,39 +22,6 @@ constexpr auto kScanInterval = 300ms;
 constexpr auto kDrainLimit = 2s;
 // Before a jump the disc makes by itself, what was read plays out for at most this long.
 constexpr auto kPlayOutLimit = 30s;
-
-std::uint32_t UopMask(const user_ops_t& u) {
-    const unsigned bits[] = {u.title_or_time_play,
-                             u.chapter_search_or_play,
-                             u.title_play,
-                             u.stop,
-                             u.go_up,
-                             u.time_or_chapter_search,
-                             u.prev_or_top_pg_search,
-                             u.next_pg_search,
-                             u.forward_scan,
-                             u.backward_scan,
-                             u.title_menu_call,
-                             u.root_menu_call,
-                             u.subpic_menu_call,
-                             u.audio_menu_call,
-                             u.angle_menu_call,
-                             u.chapter_menu_call,
-                             u.resume,
-                             u.button_select_or_activate,
-                             u.still_off,
-                             u.pause_on,
-                             u.audio_stream_change,
-                             u.subpic_stream_change,
-                             u.angle_change,
-                             u.karaoke_audio_pres_mode_change,
-                             u.video_pres_mode_change};
-    std::uint32_t mask = 0;
-    for (unsigned i = 0; i < sizeof bits / sizeof bits[0]; ++i)
-        if (bits[i])
-            mask |= 1u << i;
-    return mask;
-}
 
 // True when the block's first packet is still scrambled: the disc is encrypted and no
 // descrambler took the scrambling off.
@@ -683,7 +651,7 @@ void CDvdNavigator::ShowHighlight(bool force) {
 }
 
 void CDvdNavigator::RefreshUops() {
-    std::uint32_t uops = havePci_ ? UopMask(pci_.pci_gi.vobu_uop_ctl) : 0;
+    std::uint32_t uops = havePci_ ? ProhibitedUopMask(pci_.pci_gi.vobu_uop_ctl) : 0;
     if (domain_ == kDomainTitle) {
         if (const ProgramChainEntry* pgc = CurrentPgc())
             uops |= pgc->prohibitedUops;
