@@ -3,7 +3,7 @@
 // lock and listens on a local socket; a later one hands its argument list over and
 // ends.
 
-#include "app/platform/instance_lock.h"
+#include "app/platform/file_lock.h"
 
 #include <QObject>
 #include <QStringList>
@@ -38,7 +38,7 @@ private:
     void OnReadyRead(QLocalSocket* socket);
 
     QString serverName_;
-    CInstanceLock lock_;
+    CFileLock lock_;
     std::unique_ptr<QLocalServer> server_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/settings/settings_file.h"
 
+#include "app/platform/file_lock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,12 @@ bool Write(const QString& file, const QString& name, const QVariant& value) {
     if (file.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(file).absolutePath());
+    // QSettings merges what other processes wrote meanwhile, but two processes that
+    // create the file at the same moment can still lose one's value: writers take
+    // turns.
+    CFileLock writers(file + QLatin1String(".writers"));
+    if (!writers.Lock())
+        return false;
     QSettings::Status status = WriteOnce(file, name, value);
     if (status == QSettings::FormatError) {
         // Keep the damaged file for the user to look at, and start a fresh one.
