@@ -314,7 +314,10 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
         return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) / 90000.0 < forward - 1.5;
     })) << "from "
         << forward << " s the backward scan went back";
-    EXPECT_GT(dvd_.PicturesShown(), picturesBefore) << "the scan shows pictures on its way";
+    // A busy machine may report the new place before its picture is drawn.
+    EXPECT_TRUE(dvd_.WaitForLocation(
+        [&](const dvd::PlaybackLocation&) { return dvd_.PicturesShown() > picturesBefore; }))
+        << "the scan shows pictures on its way";
     // Back to normal speed, by the command or, at the start of the title, by itself.
     EXPECT_EQ(dvd_.Nav().ForwardScan(1.0), 0);
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, backwardMark,
