@@ -57,6 +57,15 @@ constexpr ResultText kTexts[] = {
     {VFW_E_DVD_GRAPHNOTREADY, "The DVD playback graph is not built yet."},
     {VFW_E_DVD_RENDERFAIL, "The DVD playback graph could not be built."},
     {VFW_E_DVD_DECNOTENOUGH, "The DVD decoders available are not sufficient."},
+    {VFW_E_COPYPROT_FAILED, "The disc is copy-protected and cannot be descrambled on this system."},
+    {VFW_E_DVD_MENU_DOES_NOT_EXIST, "The DVD-Video disc has no such menu."},
+    {VFW_E_DVD_NO_ATTRIBUTES, "The DVD-Video disc gives no attributes for this stream."},
+    {VFW_E_DVD_NO_GOUP_PGC, "There is nothing to go up to from this place on the disc."},
+    {VFW_E_DVD_LOW_PARENTAL_LEVEL, "The player's parental level is too low for this title."},
+    {VFW_E_DVD_NOT_IN_KARAOKE_MODE, "The DVD navigator is not in karaoke mode."},
+    {VFW_E_DVD_STREAM_DISABLED, "The stream is switched off on this disc."},
+    {VFW_E_DVD_INVALID_DISC, "The disc is not a valid DVD-Video disc."},
+    {VFW_E_DVD_NO_RESUME_INFORMATION, "There is no place on the disc to resume playback from."},
 };
 
 }  // namespace

@@ -62,6 +62,15 @@ inline constexpr HRESULT VFW_E_DVD_NO_BUTTON = static_cast<HRESULT>(0x80040278);
 inline constexpr HRESULT VFW_E_DVD_GRAPHNOTREADY = static_cast<HRESULT>(0x80040279);
 inline constexpr HRESULT VFW_E_DVD_RENDERFAIL = static_cast<HRESULT>(0x8004027A);
 inline constexpr HRESULT VFW_E_DVD_DECNOTENOUGH = static_cast<HRESULT>(0x8004027B);
+inline constexpr HRESULT VFW_E_COPYPROT_FAILED = static_cast<HRESULT>(0x8004027D);
+inline constexpr HRESULT VFW_E_DVD_MENU_DOES_NOT_EXIST = static_cast<HRESULT>(0x80040282);
+inline constexpr HRESULT VFW_E_DVD_NO_ATTRIBUTES = static_cast<HRESULT>(0x80040288);
+inline constexpr HRESULT VFW_E_DVD_NO_GOUP_PGC = static_cast<HRESULT>(0x80040289);
+inline constexpr HRESULT VFW_E_DVD_LOW_PARENTAL_LEVEL = static_cast<HRESULT>(0x8004028A);
+inline constexpr HRESULT VFW_E_DVD_NOT_IN_KARAOKE_MODE = static_cast<HRESULT>(0x8004028B);
+inline constexpr HRESULT VFW_E_DVD_STREAM_DISABLED = static_cast<HRESULT>(0x8004028F);
+inline constexpr HRESULT VFW_E_DVD_INVALID_DISC = static_cast<HRESULT>(0x80040291);
+inline constexpr HRESULT VFW_E_DVD_NO_RESUME_INFORMATION = static_cast<HRESULT>(0x80040292);
 
 // The system text of a result code: a clear English sentence, never empty (an unknown
 // code reads "Unknown error 0x........"). The buffer form copies at most size - 1

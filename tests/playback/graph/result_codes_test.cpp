@@ -38,7 +38,19 @@ TEST(AMGetErrorText, givesEveryCodeItsOwnSentence) {
                              VFW_E_UNKNOWN_FILE_TYPE,
                              VFW_E_UNSUPPORTED_STREAM,
                              VFW_E_NOT_STOPPED,
-                             VFW_E_CANNOT_CONNECT};
+                             VFW_E_CANNOT_CONNECT,
+                             VFW_E_DVD_OPERATION_INHIBITED,
+                             VFW_E_DVD_INVALIDDOMAIN,
+                             VFW_E_DVD_NO_BUTTON,
+                             VFW_E_COPYPROT_FAILED,
+                             VFW_E_DVD_MENU_DOES_NOT_EXIST,
+                             VFW_E_DVD_NO_ATTRIBUTES,
+                             VFW_E_DVD_NO_GOUP_PGC,
+                             VFW_E_DVD_LOW_PARENTAL_LEVEL,
+                             VFW_E_DVD_NOT_IN_KARAOKE_MODE,
+                             VFW_E_DVD_STREAM_DISABLED,
+                             VFW_E_DVD_INVALID_DISC,
+                             VFW_E_DVD_NO_RESUME_INFORMATION};
     std::set<QString> texts;
     for (HRESULT hr : codes) {
         const QString text = AMGetErrorText(hr);
