@@ -59,15 +59,11 @@ void CSkinButton::ApplyJacketControl(const CJacketInfo* jacket, int id, int cont
 }
 
 void CSkinButton::ShowWindow(bool show) {
-    setVisible(show && !neverShow_ && !IsHiddenByMode(flags_));
+    ShowControl(*this, show, neverShow_, flags_);
 }
 
 void CSkinButton::EnableWindow(bool enable) {
-    if (IsHiddenByMode(flags_))
-        ShowWindow(false);
-    else if (isHidden())
-        ShowWindow(true);
-    setEnabled(enable);
+    EnableControl(*this, enable, neverShow_, flags_);
     // An enabled button never keeps the disabled face, even when its window was enabled
     // already and so reported no change; a hot or pressed button stays as it is.
     if (enable && state_.State() == kButtonDisabled)

@@ -4,6 +4,7 @@
 // _HIDE_IN_MODE bits.
 
 #include <QMouseEvent>
+#include <QWidget>
 #include <cstdint>
 
 #include "jacket/bitmap_utils.h"
@@ -20,6 +21,20 @@ public:
 
     // True when the jacket flags of a control hide it in the current display mode.
     static bool IsHiddenByMode(std::uint32_t flags) { return (flags & GetDisplayMode()) != 0; }
+
+    // Shows or hides a control; a control the jacket never shows, or hides in the
+    // current display mode, stays hidden.
+    static void ShowControl(QWidget& control, bool show, bool neverShow, std::uint32_t flags) {
+        control.setVisible(show && !neverShow && !IsHiddenByMode(flags));
+    }
+    // Enables or disables a control, first showing or hiding it as the display mode says.
+    static void EnableControl(QWidget& control, bool enable, bool neverShow, std::uint32_t flags) {
+        if (IsHiddenByMode(flags))
+            ShowControl(control, false, neverShow, flags);
+        else if (control.isHidden())
+            ShowControl(control, true, neverShow, flags);
+        control.setEnabled(enable);
+    }
 
     // True when the left button alone is down, with neither Shift nor Control.
     static bool ExactlyLeftButton(const QMouseEvent* event) {

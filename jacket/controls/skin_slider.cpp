@@ -97,15 +97,11 @@ void CSkinSlider::SetPageSize(int size) {
 }
 
 void CSkinSlider::ShowWindow(bool show) {
-    setVisible(show && !neverShow_ && !IsHiddenByMode(flags_));
+    ShowControl(*this, show, neverShow_, flags_);
 }
 
 void CSkinSlider::EnableWindow(bool enable) {
-    if (IsHiddenByMode(flags_))
-        ShowWindow(false);
-    else if (isHidden())
-        ShowWindow(true);
-    setEnabled(enable);
+    EnableControl(*this, enable, neverShow_, flags_);
 }
 
 TrackbarGeometry CSkinSlider::Geometry() const {

@@ -36,15 +36,11 @@ CBitmapFont& CSkinStatic::GetProcessFont() {
 }
 
 void CSkinStatic::ShowWindow(bool show) {
-    setVisible(show && !neverShow_ && !IsHiddenByMode(flags_));
+    ShowControl(*this, show, neverShow_, flags_);
 }
 
 void CSkinStatic::EnableWindow(bool enable) {
-    if (IsHiddenByMode(flags_))
-        ShowWindow(false);
-    else if (isHidden())
-        ShowWindow(true);
-    setEnabled(enable);
+    EnableControl(*this, enable, neverShow_, flags_);
 }
 
 void CSkinStatic::ApplyJacketControl(const CJacketInfo* jacket, int id, int controlId,
