@@ -150,6 +150,7 @@ public:
     int32_t viewMode = VIEW_NOT_SET;
 
 private:
+    void StepDvdProgram(bool forward);
     // What kind of medium is open, read from the interfaces held.
     bool IsDvdOpen() const;
     bool IsVideoCdOpen() const;

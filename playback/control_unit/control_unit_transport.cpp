@@ -207,25 +207,33 @@ void CBmdControlUnit::SeekBack() {
     position->put_CurrentPosition(std::max(0.0, current - 1.0));
 }
 
+// Next or previous on a disc: in a title the chapter, else the program, else up a level;
+// in a menu the program, else up a level.
+void CBmdControlUnit::StepDvdProgram(bool forward) {
+    const auto chapter = [&] { return forward ? PlayNextChapter() : PlayPreviousChapter(); };
+    const auto program = [&] { return forward ? NextProgramSearch() : PreviousProgramSearch(); };
+    switch (GetDvdDomain()) {
+        case DVD_DOMAIN_FIRST_PLAY:
+        case DVD_DOMAIN_TITLE:
+            if (FAILED(chapter()) && FAILED(program()))
+                GoUp();
+            break;
+        case DVD_DOMAIN_VIDEO_MANAGER_MENU:
+        case DVD_DOMAIN_TITLE_SET_MENU:
+            if (FAILED(program()))
+                GoUp();
+            break;
+        case DVD_DOMAIN_STOP:
+            GoUp();
+            break;
+        default:
+            break;
+    }
+}
+
 void CBmdControlUnit::Next() {
     if (IsDvdOpen()) {
-        switch (GetDvdDomain()) {
-            case DVD_DOMAIN_FIRST_PLAY:
-            case DVD_DOMAIN_TITLE:
-                if (FAILED(PlayNextChapter()) && FAILED(NextProgramSearch()))
-                    GoUp();
-                break;
-            case DVD_DOMAIN_VIDEO_MANAGER_MENU:
-            case DVD_DOMAIN_TITLE_SET_MENU:
-                if (FAILED(NextProgramSearch()))
-                    GoUp();
-                break;
-            case DVD_DOMAIN_STOP:
-                GoUp();
-                break;
-            default:
-                break;
-        }
+        StepDvdProgram(true);
         return;
     }
     if (IsVideoCdOpen()) {
@@ -241,23 +249,7 @@ void CBmdControlUnit::Next() {
 
 void CBmdControlUnit::Previous() {
     if (IsDvdOpen()) {
-        switch (GetDvdDomain()) {
-            case DVD_DOMAIN_FIRST_PLAY:
-            case DVD_DOMAIN_TITLE:
-                if (FAILED(PlayPreviousChapter()) && FAILED(PreviousProgramSearch()))
-                    GoUp();
-                break;
-            case DVD_DOMAIN_VIDEO_MANAGER_MENU:
-            case DVD_DOMAIN_TITLE_SET_MENU:
-                if (FAILED(PreviousProgramSearch()))
-                    GoUp();
-                break;
-            case DVD_DOMAIN_STOP:
-                GoUp();
-                break;
-            default:
-                break;
-        }
+        StepDvdProgram(false);
         return;
     }
     if (IsVideoCdOpen()) {
