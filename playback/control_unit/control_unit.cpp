@@ -8,6 +8,7 @@
 #include "app/version.h"
 #include "playback/graph/filter_graph.h"
 #include "playback/graph/filter_registry.h"
+#include "playback/vcd/vcd_interfaces.h"
 #include "res/string_table.h"
 
 namespace {
@@ -168,13 +169,6 @@ bool CBmdControlUnit::CreateFilterGraph() {
     return true;
 }
 
-void CBmdControlUnit::OpenVideoCd() {
-    // The VideoCD component joins here; until it does, its creation fails.
-    ReleaseGraph();
-    ShowMessage(682);
-    Raise(EV_FAILED, 0);
-}
-
 void CBmdControlUnit::Close(bool hideVideo) {
     StopGraph();
     if (viewMode != VIEW_NO_VIDEO && hideVideo) {
@@ -195,6 +189,7 @@ void CBmdControlUnit::ReleaseGraph() {
     // running those while it waits.
     eventThread_.Stop();
 
+    ReleaseVideoCdInterfaces();
     ReleaseDvdInterfaces();
 
     if (graph_) {

@@ -28,6 +28,9 @@ class CFilterGraph;
 class CGraphFilter;
 class CGraphPin;
 class IOpticalDrives;
+class IVideoCdBuilder;
+class IVideoCdControl;
+class IVideoCdInfo;
 
 class CBmdControlUnit {
 public:
@@ -47,6 +50,8 @@ public:
     bool OpenPath(const QString& path);
     bool CreateFilterGraph();
     void OpenVideoCd();
+    // The same for a disc image (.cue) or a drive's mount point or device node.
+    void OpenVideoCd(const QString& source);
     void OpenDvd(const QString& path);
     void Close(bool hideVideo);
     void ReleaseGraph();
@@ -131,6 +136,18 @@ public:
                       CGraphPin* pin);
     HRESULT RemoveUnconnectedFilters();
 
+    // ---- VideoCD playback control (control_unit_vcd.cpp). The number keys pick a
+    // selection of the menu on screen, Return goes to the list's return list, and the
+    // mouse points at selection areas (points in the video window, only while playing).
+    // S_OK when the disc did something; a failure when nothing applies or no VideoCD is
+    // open.
+    HRESULT VideoCdSelectNumber(int32_t number);
+    HRESULT VideoCdReturn();
+    HRESULT VideoCdSelectAt(int32_t x, int32_t y);
+    HRESULT VideoCdActivateAt(int32_t x, int32_t y);
+    // What the open VideoCD tells about itself (null when none is open).
+    IVideoCdInfo* VideoCdInfo() const { return vcdInfo_; }
+
     // The graph of the open medium (null when none), for the owner's diagnostics and tests.
     CFilterGraph* Graph() const { return graph_.get(); }
     const QString& MediaName() const { return mediaName_; }
@@ -204,6 +221,9 @@ private:
     HRESULT VideoCdScan(double rate);
     HRESULT VideoCdNextTrack();
     HRESULT VideoCdPreviousTrack();
+    void ReleaseVideoCdInterfaces();
+    // The graph runs (state read at once): the mouse commands' condition.
+    bool IsGraphRunningNow();
     // Event handlers of HandleGraphEvent.
     void DispatchGraphEvent(int32_t code, intptr_t param1, intptr_t param2);
     // Runs a transport step on the user-interface thread; the event thread waits for it.
@@ -227,6 +247,10 @@ private:
     IMessageBoxes* messageBoxes_ = nullptr;
     const IOpticalDrives* opticalDrives_ = nullptr;
     std::unique_ptr<IOpticalDrives> systemDrives_;
+    // The VideoCD component while a VideoCD is open; the builder goes before the graph.
+    std::unique_ptr<IVideoCdBuilder> vcdBuilder_;
+    IVideoCdControl* vcdControl_ = nullptr;
+    IVideoCdInfo* vcdInfo_ = nullptr;
     // The last open's video size, pointed to by EV_FILE_OPENED and EV_VCD_OPENED.
     int32_t openedVideoSize_[2] = {0, 0};
 };

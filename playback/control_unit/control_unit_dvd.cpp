@@ -13,10 +13,6 @@ bool CBmdControlUnit::IsDvdOpen() const {
     return false;  // the DVD graph builder is held
 }
 
-bool CBmdControlUnit::IsVideoCdOpen() const {
-    return false;  // the VideoCD builder and its control interface are held
-}
-
 void CBmdControlUnit::OpenDvd(const QString& path) {
     if (!BuildPlaybackGraph(path)) {
         ReleaseGraph();
@@ -137,13 +133,4 @@ int CBmdControlUnit::DvdApplySubtitlePreference() {
 }
 int CBmdControlUnit::DvdApplyMenuPreference() {
     return 1;
-}
-HRESULT CBmdControlUnit::VideoCdScan(double) {
-    return E_NOTIMPL;
-}
-HRESULT CBmdControlUnit::VideoCdNextTrack() {
-    return E_NOTIMPL;
-}
-HRESULT CBmdControlUnit::VideoCdPreviousTrack() {
-    return E_NOTIMPL;
 }

@@ -1,5 +1,6 @@
 // Opening media files through the hand-built graph and generic rendering, on real
-// pipelines with generated media; DVD and VideoCD opens while their components are absent.
+// pipelines with generated media; DVD opens while the navigator is absent, a VideoCD
+// open without a disc.
 
 #include <gtest/gtest.h>
 #include <QProcess>
@@ -231,7 +232,7 @@ TEST_F(ControlUnitOpen, theSeparateWindowCaptionNamesTheMedium) {
               "BrenloDVD Player - " + MediaFile("video_only.mpg"));
 }
 
-TEST_F(ControlUnitOpen, aVideoCdFailsWithItsMessageWhileItsComponentIsAbsent) {
+TEST_F(ControlUnitOpen, aVideoCdFailsWithItsMessageWhenNoDriveHoldsOne) {
     rig.Unit().OpenVideoCd();
     PumpUntil([&] { return !rig.events.empty(); }, 2000);
     EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{682});

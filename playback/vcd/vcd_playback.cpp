@@ -1,0 +1,267 @@
+#include "playback/vcd/vcd_playback.h"
+
+#include <gst/gst.h>
+
+#include <algorithm>
+
+namespace vcd {
+
+namespace {
+
+constexpr auto kPoll = std::chrono::milliseconds(40);
+// An item counts as shown when the position is this close to its last picture's end,
+// or when the running graph's position has not moved for the stall time.
+constexpr double kEndTolerance = 0.1;
+constexpr auto kStallTime = std::chrono::milliseconds(1500);
+constexpr int kMaxStepsAtOnce = 64;
+constexpr int kAreaScale = 256;
+
+}  // namespace
+
+CVcdPlayback::CVcdPlayback(std::shared_ptr<CVcdDisc> disc, CFilterGraph* graph,
+                           std::shared_ptr<CVcdSourceFilter> source)
+    : disc_(std::move(disc)),
+      graph_(graph),
+      source_(std::move(source)),
+      engine_(disc_->Pbc(), disc_->TrackCount()) {
+    source_->SetDrainedHandler(
+        [this](std::uint64_t generation, double end) { OnDrained(generation, end); });
+    source_->SetRestartHandler([this] { PlayFromStart(); });
+    thread_ = std::thread([this] { Run(); });
+}
+
+CVcdPlayback::~CVcdPlayback() {
+    {
+        std::lock_guard lock(reportMutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    source_->SetDrainedHandler(nullptr);
+    source_->SetRestartHandler(nullptr);
+}
+
+void CVcdPlayback::Start() {
+    std::lock_guard lock(mutex_);
+    Apply(engine_.Start());
+}
+
+void CVcdPlayback::Apply(PbcStep step) {
+    for (int i = 0; i < kMaxStepsAtOnce; ++i) {
+        waiting_ = false;
+        waitLeft_.reset();
+        highlighted_ = 0;
+        switch (step.kind) {
+            case PbcStep::Kind::kPlay: {
+                const std::optional<SectorRange> range = disc_->RangeOf(step.item);
+                if (!range) {
+                    step = engine_.ItemEnded();
+                    continue;
+                }
+                item_ = step.item;
+                source_->PlayRange(*range);
+                return;
+            }
+            case PbcStep::Kind::kWait:
+                if (step.waitSeconds == 0) {
+                    step = engine_.WaitElapsed();
+                    continue;
+                }
+                waiting_ = true;
+                if (step.waitSeconds != kWaitForever)
+                    waitLeft_ = std::chrono::seconds(step.waitSeconds);
+                return;
+            case PbcStep::Kind::kEnd:
+                item_ = {};
+                source_->EndStream();
+                return;
+        }
+    }
+    source_->EndStream();
+}
+
+HRESULT CVcdPlayback::ApplyCommand(const std::optional<PbcStep>& step) {
+    if (!step)
+        return E_FAIL;
+    Apply(*step);
+    return S_OK;
+}
+
+HRESULT CVcdPlayback::PlayFromStart() {
+    std::lock_guard lock(mutex_);
+    Apply(engine_.Start());
+    return S_OK;
+}
+
+HRESULT CVcdPlayback::NextTrack() {
+    std::lock_guard lock(mutex_);
+    return ApplyCommand(engine_.Next());
+}
+
+HRESULT CVcdPlayback::PreviousTrack() {
+    std::lock_guard lock(mutex_);
+    return ApplyCommand(engine_.Previous());
+}
+
+HRESULT CVcdPlayback::ReturnToList() {
+    std::lock_guard lock(mutex_);
+    return ApplyCommand(engine_.Return());
+}
+
+HRESULT CVcdPlayback::SelectNumber(int number) {
+    std::lock_guard lock(mutex_);
+    return ApplyCommand(engine_.Select(number));
+}
+
+HRESULT CVcdPlayback::SelectDefault() {
+    std::lock_guard lock(mutex_);
+    return ApplyCommand(engine_.Default());
+}
+
+// The point in the renderer window, scaled to the 0..255 square of selection areas.
+int CVcdPlayback::SelectionAtPoint(int32_t x, int32_t y) {
+    CVideoWindow* window = graph_->VideoWindow();
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    if (!window || FAILED(window->GetWindowPosition(&left, &top, &width, &height)) ||
+        width <= 0 || height <= 0 || x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    return engine_.SelectionAt(int(int64_t(x) * kAreaScale / width),
+                               int(int64_t(y) * kAreaScale / height));
+}
+
+HRESULT CVcdPlayback::SelectAt(int32_t x, int32_t y) {
+    std::lock_guard lock(mutex_);
+    highlighted_ = SelectionAtPoint(x, y);
+    return highlighted_ ? S_OK : S_FALSE;
+}
+
+HRESULT CVcdPlayback::ActivateAt(int32_t x, int32_t y) {
+    std::lock_guard lock(mutex_);
+    const int number = SelectionAtPoint(x, y);
+    if (!number)
+        return S_FALSE;
+    return ApplyCommand(engine_.Select(number));
+}
+
+HRESULT CVcdPlayback::Scan(double rate) {
+    if (!(rate > 0.0))
+        return E_INVALIDARG;
+    CMediaPosition* position = graph_->MediaPosition();
+    double current = 1.0;
+    if (SUCCEEDED(position->get_Rate(&current)) && current == rate)
+        return S_OK;
+    return position->put_Rate(rate);
+}
+
+QString CVcdPlayback::FormatName() const {
+    return QString::fromStdString(disc_->FormatName());
+}
+
+int CVcdPlayback::TrackCount() const {
+    return disc_->TrackCount();
+}
+
+bool CVcdPlayback::HasPlaybackControl() const {
+    return disc_->Pbc() != nullptr;
+}
+
+int CVcdPlayback::CurrentListId() const {
+    std::lock_guard lock(mutex_);
+    const PbcTable* table = disc_->Pbc();
+    const int list = engine_.CurrentList();
+    if (!table || list < 0 || list >= int(table->lists.size()))
+        return 0;
+    return table->lists[list].lid;
+}
+
+int CVcdPlayback::CurrentTrack() const {
+    std::lock_guard lock(mutex_);
+    return item_.kind == ItemKind::kTrack ? item_.number : 0;
+}
+
+int CVcdPlayback::HighlightedSelection() const {
+    std::lock_guard lock(mutex_);
+    return highlighted_;
+}
+
+void CVcdPlayback::OnDrained(std::uint64_t generation, double endSeconds) {
+    {
+        std::lock_guard lock(reportMutex_);
+        drained_ = {generation, endSeconds};
+        haveDrained_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool CVcdPlayback::GraphRunning() const {
+    GstState state = GST_STATE_NULL, pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(graph_->Pipeline(), &state, &pending, 0);
+    return state == GST_STATE_PLAYING && pending == GST_STATE_VOID_PENDING;
+}
+
+double CVcdPlayback::GraphPosition() const {
+    gint64 position = -1;
+    if (!gst_element_query_position(graph_->Pipeline(), GST_FORMAT_TIME, &position) ||
+        position < 0)
+        return -1.0;
+    return double(position) / GST_SECOND;
+}
+
+void CVcdPlayback::Run() {
+    bool haveDrained = false;
+    Drained drained;
+    double lastPosition = -1.0;
+    Clock::time_point lastMove = Clock::now();
+    Clock::time_point lastTick = Clock::now();
+    for (;;) {
+        {
+            std::unique_lock lock(reportMutex_);
+            wake_.wait_for(lock, kPoll, [this] { return quit_ || haveDrained_; });
+            if (quit_)
+                return;
+            if (haveDrained_) {
+                haveDrained_ = false;
+                haveDrained = true;
+                drained = drained_;
+                lastPosition = -1.0;
+                lastMove = Clock::now();
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        const Clock::duration elapsed = now - lastTick;
+        lastTick = now;
+        const bool running = GraphRunning();
+
+        std::lock_guard lock(mutex_);
+        if (haveDrained && drained.generation != source_->Generation())
+            haveDrained = false;  // an end of an item that is no longer playing
+        if (waiting_) {
+            // Waits count while the graph runs, as a paused player's would not.
+            if (waitLeft_ && running) {
+                *waitLeft_ -= elapsed;
+                if (*waitLeft_ <= Clock::duration::zero())
+                    Apply(engine_.WaitElapsed());
+            }
+            haveDrained = false;
+            continue;
+        }
+        if (!haveDrained) {
+            lastPosition = -1.0;
+            continue;
+        }
+        const double position = GraphPosition();
+        if (position != lastPosition) {
+            lastPosition = position;
+            lastMove = now;
+        }
+        const bool shown = position >= drained.endSeconds - kEndTolerance ||
+                           (running && now - lastMove >= kStallTime);
+        if (!shown)
+            continue;
+        haveDrained = false;
+        lastPosition = -1.0;
+        Apply(engine_.ItemEnded());
+    }
+}
+
+}  // namespace vcd

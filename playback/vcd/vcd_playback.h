@@ -1,0 +1,84 @@
+#pragma once
+// The VideoCD control and info of an open disc: the playback control engine driving the
+// source filter. A thread of its own runs the waits (wait times, selection timeouts) and
+// finds the ends of items: when the renderers had an item's end, it waits until the
+// graph's position reaches the item's last picture, then asks the engine what follows.
+//
+// Threads: the commands on the user-interface thread; the end reports on streaming
+// threads (they only note the end and wake the thread).
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "playback/vcd/vcd_interfaces.h"
+#include "playback/vcd/vcd_pbc.h"
+#include "playback/vcd/vcd_source_filter.h"
+
+namespace vcd {
+
+class CVcdPlayback final : public IVideoCdControl, public IVideoCdInfo {
+public:
+    CVcdPlayback(std::shared_ptr<CVcdDisc> disc, CFilterGraph* graph,
+                 std::shared_ptr<CVcdSourceFilter> source);
+    ~CVcdPlayback() override;
+
+    // The first item, before the graph first runs.
+    void Start();
+
+    HRESULT PlayFromStart() override;
+    HRESULT NextTrack() override;
+    HRESULT PreviousTrack() override;
+    HRESULT ReturnToList() override;
+    HRESULT SelectNumber(int number) override;
+    HRESULT SelectDefault() override;
+    HRESULT SelectAt(int32_t x, int32_t y) override;
+    HRESULT ActivateAt(int32_t x, int32_t y) override;
+    HRESULT Scan(double rate) override;
+
+    QString FormatName() const override;
+    int TrackCount() const override;
+    bool HasPlaybackControl() const override;
+    int CurrentListId() const override;
+    int CurrentTrack() const override;
+    int HighlightedSelection() const override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // Carries out a step and whatever follows at once (waits of no time, items that
+    // are not on the disc). Needs mutex_.
+    void Apply(PbcStep step);
+    HRESULT ApplyCommand(const std::optional<PbcStep>& step);
+    int SelectionAtPoint(int32_t x, int32_t y);
+    void Run();
+    bool GraphRunning() const;
+    double GraphPosition() const;
+    void OnDrained(std::uint64_t generation, double endSeconds);
+
+    std::shared_ptr<CVcdDisc> disc_;
+    CFilterGraph* graph_;
+    std::shared_ptr<CVcdSourceFilter> source_;
+
+    mutable std::mutex mutex_;  // the engine and the step in hand
+    CPbcEngine engine_;
+    PlayItem item_;
+    bool waiting_ = false;
+    std::optional<Clock::duration> waitLeft_;  // none: wait for the user
+    int highlighted_ = 0;
+
+    std::mutex reportMutex_;  // what the streaming threads report, and the thread's wake-up
+    std::condition_variable wake_;
+    struct Drained {
+        std::uint64_t generation = 0;
+        double endSeconds = 0;
+    };
+    Drained drained_;
+    bool haveDrained_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+}  // namespace vcd

@@ -1,0 +1,443 @@
+#include "playback/vcd/vcd_source_filter.h"
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "playback/graph/bin_helpers.h"
+#include "playback/graph/mpeg_demux_timeline.h"
+
+namespace vcd {
+
+using bmd::graph_internal::AddAndLink;
+using bmd::graph_internal::AddGhostPad;
+using bmd::graph_internal::MakeBin;
+using bmd::graph_internal::StaticPad;
+
+namespace {
+
+constexpr unsigned kMaxRead = 64 * 1024;
+constexpr const char* kVideoCaps = "video/mpeg, mpegversion=(int){1,2}, systemstream=(boolean)false";
+constexpr const char* kAudioCaps = "audio/mpeg, mpegversion=(int)1";
+// The silence given to the audio branch of an item without audio: MPEG-1 Layer II
+// frames at 224 kbit/s, 44.1 kHz stereo with no subband allocated, as VideoCD audio is.
+constexpr const char* kSilenceCaps =
+    "audio/mpeg, mpegversion=(int)1, layer=(int)2, rate=(int)44100, channels=(int)2";
+constexpr std::size_t kSilentFrameBytes = 731;  // 144 * 224000 / 44100
+constexpr int kSilentFrames = 8;
+constexpr GstClockTime kSilentFrameTime = GST_SECOND * 1152 / 44100;
+
+GstBuffer* SilentFrame(int index) {
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, kSilentFrameBytes, nullptr);
+    GstMapInfo map;
+    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+    std::fill(map.data, map.data + map.size, 0);
+    map.data[0] = 0xFF;  // sync, MPEG-1, Layer II, no CRC
+    map.data[1] = 0xFD;
+    map.data[2] = 0xB0;  // 224 kbit/s, 44.1 kHz, no padding
+    map.data[3] = 0x00;  // stereo
+    gst_buffer_unmap(buffer, &map);
+    GST_BUFFER_PTS(buffer) = GstClockTime(index) * kSilentFrameTime;
+    GST_BUFFER_DURATION(buffer) = kSilentFrameTime;
+    return buffer;
+}
+
+GstElement* MakeQueue() {
+    GstElement* queue = gst_element_factory_make("queue", nullptr);
+    if (queue)
+        g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
+                     guint64(2 * GST_SECOND), nullptr);
+    return queue;
+}
+
+GstElement* MakeCapsFilter(const char* caps) {
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    if (filter) {
+        GstCaps* c = gst_caps_from_string(caps);
+        g_object_set(filter, "caps", c, nullptr);
+        gst_caps_unref(c);
+    }
+    return filter;
+}
+
+}  // namespace
+
+struct CVcdSourceFilter::Watch {
+    bmd::gst::PadHandle pad;
+    gulong probe = 0;
+    bool ended = false;
+    GstSegment segment{};
+    GstClockTime end = GST_CLOCK_TIME_NONE;  // stream time of the last data's end
+};
+
+std::shared_ptr<CVcdSourceFilter> CVcdSourceFilter::Make(std::shared_ptr<CVcdDisc> disc) {
+    bmd::gst::ElementHandle bin = MakeBin(kSourceFilterName);
+    if (!bin || !disc)
+        return nullptr;
+    auto filter =
+        std::shared_ptr<CVcdSourceFilter>(new CVcdSourceFilter(std::move(bin), std::move(disc)));
+    if (!filter->BuildOutputs())
+        return nullptr;
+    return filter;
+}
+
+CVcdSourceFilter::CVcdSourceFilter(bmd::gst::ElementHandle bin, std::shared_ptr<CVcdDisc> disc)
+    : CGraphFilter(QString::fromLatin1(kSourceFilterName), std::move(bin)),
+      disc_(std::move(disc)) {}
+
+CVcdSourceFilter::~CVcdSourceFilter() {
+    RemoveChain();
+    std::lock_guard lock(mutex_);
+    for (const auto& watch : watches_) gst_pad_remove_probe(watch->pad.get(), watch->probe);
+    watches_.clear();
+    GstPad* pads[] = {StaticPad(videoQueue_, "src").get(), StaticPad(audioQueue_, "src").get()};
+    for (std::size_t i = 0; i < upstreamProbes_.size() && i < 2; ++i)
+        gst_pad_remove_probe(pads[i], upstreamProbes_[i]);
+}
+
+bool CVcdSourceFilter::BuildOutputs() {
+    videoQueue_ = MakeQueue();
+    audioQueue_ = MakeQueue();
+    GstElement* videoCaps = MakeCapsFilter(kVideoCaps);
+    GstElement* audioCaps = MakeCapsFilter(kAudioCaps);
+    if (!AddAndLink(Element(), {videoQueue_, videoCaps}) ||
+        !AddAndLink(Element(), {audioQueue_, audioCaps}))
+        return false;
+    if (!AddGhostPad(Element(), "Video", StaticPad(videoCaps, "src").get()) ||
+        !AddGhostPad(Element(), "Audio", StaticPad(audioCaps, "src").get()))
+        return false;
+    for (GstElement* queue : {videoQueue_, audioQueue_})
+        upstreamProbes_.push_back(gst_pad_add_probe(StaticPad(queue, "src").get(),
+                                                    GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
+                                                    &OnUpstreamEvent, this, nullptr));
+    BuildChain();
+    return source_ && demux_;
+}
+
+void CVcdSourceFilter::WatchRenderer(const CGraphPin& rendererInput) {
+    if (!rendererInput)
+        return;
+    auto watch = std::make_unique<Watch>();
+    watch->pad = bmd::gst::PadHandle::Retain(rendererInput.Pad());
+    gst_segment_init(&watch->segment, GST_FORMAT_TIME);
+    std::lock_guard lock(mutex_);
+    watch->probe = gst_pad_add_probe(
+        watch->pad.get(),
+        GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                        GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+        &OnRendererData, this, nullptr);
+    watches_.push_back(std::move(watch));
+}
+
+bool CVcdSourceFilter::Streaming() const {
+    GstState state = GST_STATE_NULL, pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(Element(), &state, &pending, 0);
+    return state >= GST_STATE_PAUSED || pending >= GST_STATE_PAUSED;
+}
+
+// A new appsrc and demultiplexer for the current range; started when the bin runs.
+void CVcdSourceFilter::BuildChain() {
+    GstElement* source = gst_element_factory_make("appsrc", nullptr);
+    GstElement* demux = gst_element_factory_make("mpegpsdemux", nullptr);
+    if (!source || !demux) {
+        if (source)
+            gst_object_unref(gst_object_ref_sink(source));
+        if (demux)
+            gst_object_unref(gst_object_ref_sink(demux));
+        return;
+    }
+    std::uint64_t size = 0;
+    {
+        std::lock_guard lock(mutex_);
+        readOffset_ = 0;
+        if (range_)
+            size = std::uint64_t(range_->sectors) * kUserBytesPerSector;
+    }
+    g_object_set(source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "format",
+                 GST_FORMAT_BYTES, "size", gint64(size), nullptr);
+    GstAppSrcCallbacks callbacks{};
+    callbacks.need_data = reinterpret_cast<void (*)(GstAppSrc*, guint, gpointer)>(&OnNeedData);
+    callbacks.seek_data =
+        reinterpret_cast<gboolean (*)(GstAppSrc*, guint64, gpointer)>(&OnSeekData);
+    gst_app_src_set_callbacks(GST_APP_SRC(source), &callbacks, this, nullptr);
+    bmd::graph_internal::FixDemuxerTimeline(demux);
+    gst_bin_add_many(GST_BIN(Element()), source, demux, nullptr);
+    gst_element_link(source, demux);
+    padAdded_ = g_signal_connect(demux, "pad-added", G_CALLBACK(&OnPadAdded), this);
+    source_ = source;
+    demux_ = demux;
+}
+
+void CVcdSourceFilter::RemoveChain() {
+    if (!demux_)
+        return;
+    g_signal_handler_disconnect(demux_, padAdded_);
+    gst_element_set_state(demux_, GST_STATE_NULL);
+    gst_element_set_state(source_, GST_STATE_NULL);
+    gst_bin_remove_many(GST_BIN(Element()), demux_, source_, nullptr);
+    demux_ = source_ = nullptr;
+}
+
+void CVcdSourceFilter::PlayRange(const SectorRange& range) {
+    std::lock_guard switching(switchMutex_);
+    const bool streaming = Streaming();
+    GstPad* queueSinks[] = {StaticPad(videoQueue_, "sink").get(),
+                            StaticPad(audioQueue_, "sink").get()};
+    if (streaming)
+        for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_flush_start());
+    RemoveChain();
+    {
+        std::lock_guard lock(mutex_);
+        range_ = range;
+        silencePending_ = !range.hasAudio;
+        ++generation_;
+        ended_ = false;
+        passEnd_ = false;
+        for (const auto& watch : watches_) {
+            watch->ended = false;
+            watch->end = GST_CLOCK_TIME_NONE;
+        }
+    }
+    BuildChain();
+    if (!demux_)
+        return;
+    if (streaming) {
+        for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_flush_stop(TRUE));
+        gst_element_sync_state_with_parent(demux_);
+        gst_element_sync_state_with_parent(source_);
+    }
+}
+
+// The audio branch of an item without audio: a stream of a few silent frames and its
+// end, so that the audio renderer is ready and the item's end is not waited for there.
+void CVcdSourceFilter::FeedSilence() {
+    bmd::gst::PadHandle sink = StaticPad(audioQueue_, "sink");
+    if (!sink)
+        return;
+    gchar* id = gst_pad_create_stream_id(sink.get(), Element(), "silence");
+    gst_pad_send_event(sink.get(), gst_event_new_stream_start(id));
+    g_free(id);
+    GstCaps* caps = gst_caps_from_string(kSilenceCaps);
+    gst_pad_send_event(sink.get(), gst_event_new_caps(caps));
+    gst_caps_unref(caps);
+    GstSegment segment;
+    gst_segment_init(&segment, GST_FORMAT_TIME);
+    gst_pad_send_event(sink.get(), gst_event_new_segment(&segment));
+    for (int i = 0; i < kSilentFrames; ++i)
+        if (gst_pad_chain(sink.get(), SilentFrame(i)) != GST_FLOW_OK)
+            return;
+    gst_pad_send_event(sink.get(), gst_event_new_eos());
+}
+
+void CVcdSourceFilter::EndStream() {
+    std::lock_guard switching(switchMutex_);
+    const bool streaming = Streaming();
+    GstPad* queueSinks[] = {StaticPad(videoQueue_, "sink").get(),
+                            StaticPad(audioQueue_, "sink").get()};
+    if (streaming)
+        for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_flush_start());
+    RemoveChain();
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        ended_ = true;
+        passEnd_ = true;
+    }
+    if (!streaming)
+        return;
+    for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_flush_stop(TRUE));
+    // Through the queues, so that no renderer waiting for its preroll holds this thread.
+    for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_eos());
+}
+
+bool CVcdSourceFilter::Ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+std::uint64_t CVcdSourceFilter::Generation() const {
+    std::lock_guard lock(mutex_);
+    return generation_;
+}
+
+void CVcdSourceFilter::SetDrainedHandler(DrainedHandler handler) {
+    std::lock_guard lock(mutex_);
+    drained_ = std::move(handler);
+}
+
+void CVcdSourceFilter::SetRestartHandler(std::function<void()> handler) {
+    std::lock_guard lock(mutex_);
+    restart_ = std::move(handler);
+}
+
+void CVcdSourceFilter::OnNeedData(GstAppSrc* src, unsigned length, void* self) {
+    auto* me = static_cast<CVcdSourceFilter*>(self);
+    std::optional<SectorRange> range;
+    std::uint64_t offset = 0;
+    bool silence = false;
+    {
+        std::lock_guard lock(me->mutex_);
+        range = me->range_;
+        offset = me->readOffset_;
+        silence = std::exchange(me->silencePending_, false);
+    }
+    // The demultiplexer reads once everything after it runs: the audio branch of an item
+    // without audio gets its silence now.
+    if (silence)
+        me->FeedSilence();
+    if (!range) {
+        gst_app_src_end_of_stream(src);
+        return;
+    }
+    std::vector<std::uint8_t> data;
+    if (!me->disc_->ReadItem(*range, offset, std::min(length, kMaxRead), &data)) {
+        GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
+                                            "The VideoCD cannot be read");
+        gst_element_post_message(GST_ELEMENT(src),
+                                 gst_message_new_error(GST_OBJECT(src), error, "VideoCD sector read"));
+        g_error_free(error);
+        gst_app_src_end_of_stream(src);
+        return;
+    }
+    if (data.empty()) {
+        gst_app_src_end_of_stream(src);
+        return;
+    }
+    GstBuffer* buffer = gst_buffer_new_memdup(data.data(), data.size());
+    GST_BUFFER_OFFSET(buffer) = offset;
+    {
+        std::lock_guard lock(me->mutex_);
+        me->readOffset_ = offset + data.size();
+    }
+    gst_app_src_push_buffer(src, buffer);
+}
+
+int CVcdSourceFilter::OnSeekData(GstAppSrc*, std::uint64_t offset, void* self) {
+    auto* me = static_cast<CVcdSourceFilter*>(self);
+    std::lock_guard lock(me->mutex_);
+    me->readOffset_ = offset;
+    return TRUE;
+}
+
+void CVcdSourceFilter::OnPadAdded(GstElement*, GstPad* pad, void* self) {
+    auto* me = static_cast<CVcdSourceFilter*>(self);
+    bmd::gst::StringHandle name = bmd::gst::StringHandle::Adopt(gst_pad_get_name(pad));
+    GstElement* queue = nullptr;
+    if (g_str_has_prefix(name.get(), "video_"))
+        queue = me->videoQueue_;
+    else if (g_str_has_prefix(name.get(), "audio_"))
+        queue = me->audioQueue_;
+    if (!queue)
+        return;
+    bmd::gst::PadHandle sink = StaticPad(queue, "sink");
+    // The first stream of each kind plays; others are left unread.
+    if (!gst_pad_is_linked(sink.get()))
+        gst_pad_link(pad, sink.get());
+}
+
+GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo* info,
+                                                   void* self) {
+    auto* me = static_cast<CVcdSourceFilter*>(self);
+    DrainedHandler drained;
+    std::uint64_t generation = 0;
+    GstClockTime end = 0;
+    {
+        std::lock_guard lock(me->mutex_);
+        const auto found = std::find_if(me->watches_.begin(), me->watches_.end(),
+                                        [pad](const auto& w) { return w->pad.get() == pad; });
+        if (found == me->watches_.end())
+            return GST_PAD_PROBE_OK;
+        Watch& watch = **found;
+        if (GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            buffer && (info->type & GST_PAD_PROBE_TYPE_BUFFER)) {
+            GstClockTime at = GST_BUFFER_PTS(buffer);
+            if (GST_CLOCK_TIME_IS_VALID(at)) {
+                if (GST_BUFFER_DURATION_IS_VALID(buffer))
+                    at += GST_BUFFER_DURATION(buffer);
+                const GstClockTime stream =
+                    gst_segment_to_stream_time(&watch.segment, GST_FORMAT_TIME, at);
+                if (GST_CLOCK_TIME_IS_VALID(stream) &&
+                    (!GST_CLOCK_TIME_IS_VALID(watch.end) || stream > watch.end))
+                    watch.end = stream;
+            }
+            return GST_PAD_PROBE_OK;
+        }
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event)
+            return GST_PAD_PROBE_OK;
+        switch (GST_EVENT_TYPE(event)) {
+            case GST_EVENT_FLUSH_STOP:
+                watch.ended = false;
+                watch.end = GST_CLOCK_TIME_NONE;
+                return GST_PAD_PROBE_OK;
+            case GST_EVENT_SEGMENT: {
+                const GstSegment* segment = nullptr;
+                gst_event_parse_segment(event, &segment);
+                if (segment && segment->format == GST_FORMAT_TIME)
+                    gst_segment_copy_into(segment, &watch.segment);
+                return GST_PAD_PROBE_OK;
+            }
+            case GST_EVENT_EOS:
+                break;
+            default:
+                return GST_PAD_PROBE_OK;
+        }
+        if (me->passEnd_)
+            return GST_PAD_PROBE_OK;
+        watch.ended = true;
+        const bool all = std::all_of(me->watches_.begin(), me->watches_.end(),
+                                     [](const auto& w) { return w->ended; });
+        if (!all)
+            return GST_PAD_PROBE_DROP;
+        for (const auto& w : me->watches_)
+            if (GST_CLOCK_TIME_IS_VALID(w->end))
+                end = std::max(end, w->end);
+        drained = me->drained_;
+        generation = me->generation_;
+    }
+    if (drained)
+        drained(generation, double(end) / GST_SECOND);
+    return GST_PAD_PROBE_DROP;
+}
+
+GstPadProbeReturn CVcdSourceFilter::OnUpstreamEvent(GstPad* pad, GstPadProbeInfo* info,
+                                                    void* self) {
+    auto* me = static_cast<CVcdSourceFilter*>(self);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEEK)
+        return GST_PAD_PROBE_OK;
+    std::function<void()> restart;
+    bool silentBranch = false;
+    {
+        std::lock_guard lock(me->mutex_);
+        if (me->ended_) {
+            const std::uint32_t seqnum = gst_event_get_seqnum(event);
+            if (seqnum != me->lastRestartSeqnum_) {
+                me->lastRestartSeqnum_ = seqnum;
+                restart = me->restart_;
+            }
+        } else {
+            // The audio branch of an item without audio has no demultiplexer behind it:
+            // a seek there starts its silence again.
+            silentBranch = me->range_ && !me->range_->hasAudio &&
+                           GST_PAD_PARENT(pad) == me->audioQueue_;
+            if (!silentBranch)
+                return GST_PAD_PROBE_OK;
+        }
+    }
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = nullptr;
+    if (restart) {
+        restart();
+    } else if (silentBranch) {
+        bmd::gst::PadHandle sink = StaticPad(me->audioQueue_, "sink");
+        gst_pad_send_event(sink.get(), gst_event_new_flush_start());
+        gst_pad_send_event(sink.get(), gst_event_new_flush_stop(TRUE));
+        me->FeedSilence();
+    }
+    return GST_PAD_PROBE_HANDLED;
+}
+
+}  // namespace vcd

@@ -1,0 +1,95 @@
+#pragma once
+// "VideoCD Source": the filter that feeds a VideoCD's play items into the graph. Its bin
+// holds an appsrc serving the current item's user bytes as a seekable byte stream
+// (random access, so the demultiplexer works on it as on a file: durations, exact
+// seeks, rates) and an mpegpsdemux, made afresh for every item; the item's video and
+// audio leave through queues as the pins "Video" (MPEG-1/2 video) and "Audio" (MPEG
+// audio), which the builder connects to the registered decoders and renderers.
+//
+// Item changes happen while the graph runs: the queues are flushed, the old appsrc and
+// demultiplexer go, new ones start, and the renderers start a new running time, as after
+// a seek. An item's own end never reaches the renderers: it is held at their inputs and
+// reported, so the player decides what comes next (a wait, another item, the end of the
+// disc, which does go through). An item without audio (a still) gives the audio branch a
+// moment of silence so the renderers can show its picture.
+//
+// Threads: PlayRange and EndStream from any one thread at a time; the handlers are
+// called on streaming threads and must not block.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "playback/graph/graph_filter.h"
+#include "playback/vcd/vcd_disc.h"
+
+typedef struct _GstAppSrc GstAppSrc;
+
+namespace vcd {
+
+inline constexpr const char* kSourceFilterName = "VideoCD Source";
+
+class CVcdSourceFilter final : public CGraphFilter {
+public:
+    static std::shared_ptr<CVcdSourceFilter> Make(std::shared_ptr<CVcdDisc> disc);
+    ~CVcdSourceFilter() override;
+
+    // Watches a connected renderer's input for the ends of items.
+    void WatchRenderer(const CGraphPin& rendererInput);
+    // Starts delivering `range` from its beginning, at once when the graph streams.
+    void PlayRange(const SectorRange& range);
+    // The disc is over: what still flows is dropped and the renderers get the end of
+    // the stream, so the graph completes.
+    void EndStream();
+    bool Ended() const;
+    // Counts PlayRange and EndStream calls; a drained report names the one it is for.
+    std::uint64_t Generation() const;
+
+    // Every watched renderer had the end of the item numbered `generation`; `endSeconds`
+    // is where its last picture ends on the item's timeline.
+    using DrainedHandler = std::function<void(std::uint64_t generation, double endSeconds)>;
+    void SetDrainedHandler(DrainedHandler handler);
+    // A seek arrived after the end of the disc (Play at the end): the disc starts over.
+    // Called on the seeking thread; the seek itself is dropped.
+    void SetRestartHandler(std::function<void()> handler);
+
+private:
+    struct Watch;
+    CVcdSourceFilter(bmd::gst::ElementHandle bin, std::shared_ptr<CVcdDisc> disc);
+    bool BuildOutputs();
+    void BuildChain();
+    void RemoveChain();
+    void FeedSilence();
+    bool Streaming() const;
+    static void OnNeedData(GstAppSrc* src, unsigned length, void* self);
+    static int OnSeekData(GstAppSrc* src, std::uint64_t offset, void* self);
+    static void OnPadAdded(GstElement* demux, GstPad* pad, void* self);
+    static GstPadProbeReturn OnRendererData(GstPad* pad, GstPadProbeInfo* info, void* self);
+    static GstPadProbeReturn OnUpstreamEvent(GstPad* pad, GstPadProbeInfo* info, void* self);
+
+    std::shared_ptr<CVcdDisc> disc_;
+    GstElement* videoQueue_ = nullptr;  // owned by the bin
+    GstElement* audioQueue_ = nullptr;
+    GstElement* source_ = nullptr;  // the current chain, owned by the bin
+    GstElement* demux_ = nullptr;
+    gulong padAdded_ = 0;
+    std::vector<gulong> upstreamProbes_;
+
+    mutable std::mutex mutex_;  // what follows
+    std::optional<SectorRange> range_;
+    std::uint64_t readOffset_ = 0;
+    std::uint64_t generation_ = 0;
+    bool ended_ = false;
+    bool passEnd_ = false;
+    bool silencePending_ = false;
+    std::uint32_t lastRestartSeqnum_ = 0;
+    std::vector<std::unique_ptr<Watch>> watches_;
+    DrainedHandler drained_;
+    std::function<void()> restart_;
+    std::mutex switchMutex_;  // one item change at a time
+};
+
+}  // namespace vcd

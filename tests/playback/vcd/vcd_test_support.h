@@ -1,0 +1,27 @@
+#pragma once
+// The VideoCD test images (tests/fixtures/make-vcd.sh) and damaged copies of them.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace vcd_test {
+
+// A generated image by file name ("simple.cue", "pbc.cue", "data.iso").
+QString Image(const char* name);
+
+// Copies an image (its .cue and .bin) into `dir` as `name`.cue/.bin, letting `edit`
+// change the .bin's bytes first. Returns the new .cue.
+QString CopyImage(const QString& dir, const char* source, const char* name,
+                  void (*edit)(QByteArray& bin) = nullptr);
+
+// The byte in a .bin where the user data of a Mode 2 Form 1 sector starts.
+inline constexpr std::int64_t kRawSectorBytes = 2352;
+inline constexpr std::int64_t kForm1DataStart = 24;
+inline std::int64_t Form1Byte(std::int64_t lsn, std::int64_t offset) {
+    return lsn * kRawSectorBytes + kForm1DataStart + offset;
+}
+// The sector of a file on the image's ISO 9660 track ("/EXT/PSD_X.VCD;1"); -1 when missing.
+std::int64_t FileSector(const QString& cue, const char* path);
+
+}  // namespace vcd_test
