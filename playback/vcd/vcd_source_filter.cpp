@@ -216,9 +216,7 @@ void CVcdSourceFilter::FeedSilence() {
     bmd::gst::PadHandle sink = StaticPad(audioQueue_, "sink");
     if (!sink)
         return;
-    gchar* id = gst_pad_create_stream_id(sink.get(), Element(), "silence");
-    gst_pad_send_event(sink.get(), gst_event_new_stream_start(id));
-    g_free(id);
+    gst_pad_send_event(sink.get(), gst_event_new_stream_start("videocd-silence"));
     GstCaps* caps = gst_caps_from_string(kSilenceCaps);
     gst_pad_send_event(sink.get(), gst_event_new_caps(caps));
     gst_caps_unref(caps);
