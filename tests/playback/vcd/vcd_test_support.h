@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace vcd_test {
 
@@ -13,7 +15,7 @@ QString Image(const char* name);
 // Copies an image (its .cue and .bin) into `dir` as `name`.cue/.bin, letting `edit`
 // change the .bin's bytes first. Returns the new .cue.
 QString CopyImage(const QString& dir, const char* source, const char* name,
-                  void (*edit)(QByteArray& bin) = nullptr);
+                  const std::function<void(QByteArray& bin)>& edit = {});
 
 // The byte in a .bin where the user data of a Mode 2 Form 1 sector starts.
 inline constexpr std::int64_t kRawSectorBytes = 2352;
@@ -23,5 +25,16 @@ inline std::int64_t Form1Byte(std::int64_t lsn, std::int64_t offset) {
 }
 // The sector of a file on the image's ISO 9660 track ("/EXT/PSD_X.VCD;1"); -1 when missing.
 std::int64_t FileSector(const QString& cue, const char* path);
+
+// A damaged or foreign disc: how to make it in a folder (returns what to open), and a
+// piece of the reader's reason for refusing it.
+struct BadDisc {
+    const char* name;
+    std::function<QString(const QString& dir)> make;
+    const char* reason;
+};
+// A .cue naming a missing .bin, a truncated .bin, random bytes, an ISO 9660 data image,
+// INFO.VCD with a wrong signature, a PSD offset past its end, a menu of 99 selections.
+std::vector<BadDisc> BadDiscs();
 
 }  // namespace vcd_test

@@ -1,0 +1,78 @@
+// The disc reader on the generated images: what it reads of a sound disc, and why it
+// refuses damaged and foreign ones.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "playback/vcd/vcd_disc.h"
+#include "tests/playback/vcd/vcd_test_support.h"
+
+namespace {
+
+std::unique_ptr<vcd::CVcdDisc> Open(const QString& path, std::string* error = nullptr) {
+    vcd::CVcdDisc::Failure failure;
+    return vcd::CVcdDisc::Open(path.toStdString(), &failure, error);
+}
+
+TEST(VideoCdDisc, readsTheTracksOfADiscWithoutPlaybackControl) {
+    auto disc = Open(vcd_test::Image("simple.cue"));
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(disc->TrackCount(), 2);
+    EXPECT_EQ(disc->EntryCount(), 2);
+    EXPECT_EQ(disc->Pbc(), nullptr);
+    // Each track starts with an MPEG pack in the user bytes of its sectors.
+    for (int track : {1, 2}) {
+        auto range = disc->RangeOf({vcd::ItemKind::kTrack, track});
+        ASSERT_TRUE(range);
+        std::vector<std::uint8_t> data;
+        ASSERT_TRUE(disc->ReadItem(*range, 0, std::size_t(range->sectors) * 2324, &data));
+        ASSERT_EQ(data.size(), std::size_t(range->sectors) * 2324);
+        const std::uint8_t pack[] = {0, 0, 1, 0xBA};
+        EXPECT_NE(std::search(data.begin(), data.end(), std::begin(pack), std::end(pack)),
+                  data.end());
+    }
+    EXPECT_FALSE(disc->RangeOf({vcd::ItemKind::kTrack, 3}));
+}
+
+TEST(VideoCdDisc, readsThePlaybackControlListsWithTheirLinksAndAreas) {
+    auto disc = Open(vcd_test::Image("pbc.cue"));
+    ASSERT_TRUE(disc);
+    ASSERT_NE(disc->Pbc(), nullptr);
+    const vcd::PbcTable& table = *disc->Pbc();
+    ASSERT_EQ(table.lists.size(), 4u);
+    const vcd::PbcList& menu = table.lists[table.firstList];
+    EXPECT_EQ(menu.kind, vcd::PbcList::Kind::kSelection);
+    EXPECT_EQ(menu.lid, 1);
+    EXPECT_EQ(menu.item, (vcd::PlayItem{vcd::ItemKind::kSegment, 0}));
+    EXPECT_EQ(menu.timeoutSeconds, 2);
+    ASSERT_EQ(menu.selections.size(), 2u);
+    ASSERT_EQ(menu.areas.size(), 2u);
+    ASSERT_TRUE(menu.areas[1]);
+    EXPECT_EQ(menu.areas[1]->x1, 128);
+    EXPECT_EQ(menu.areas[1]->x2, 254);
+    const vcd::PbcList& first = table.lists[menu.selections[0]];
+    EXPECT_EQ(first.kind, vcd::PbcList::Kind::kPlayList);
+    EXPECT_EQ(first.items, (std::vector<vcd::PlayItem>{{vcd::ItemKind::kTrack, 1}}));
+    EXPECT_EQ(first.ret, table.firstList);
+    EXPECT_EQ(first.next, menu.selections[1]);
+    EXPECT_EQ(menu.timeoutList, menu.selections[0]);
+    EXPECT_EQ(table.lists[menu.ret].kind, vcd::PbcList::Kind::kEnd);
+    auto still = disc->RangeOf(menu.item);
+    ASSERT_TRUE(still);
+    EXPECT_FALSE(still->hasAudio);
+}
+
+class VideoCdDiscRefuses : public ::testing::TestWithParam<vcd_test::BadDisc> {};
+
+TEST_P(VideoCdDiscRefuses, withAReason) {
+    QTemporaryDir dir;
+    std::string error;
+    EXPECT_FALSE(Open(GetParam().make(dir.path()), &error));
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, VideoCdDiscRefuses, ::testing::ValuesIn(vcd_test::BadDiscs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
