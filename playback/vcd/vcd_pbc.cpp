@@ -104,13 +104,20 @@ PbcStep CPbcEngine::ItemEnded() {
         return WaitStep(kWaitForever);
     if (current->kind == PbcList::Kind::kPlayList) {
         ++itemIndex_;
-        return PlayCurrent();
+        return Settle(PlayCurrent());
     }
     ++timesPlayed_;
     // A loop count of 0 repeats the item until the user chooses.
     if (current->loopCount == 0 || timesPlayed_ < current->loopCount)
         return PlayStep(current->item);
-    return AfterItems();
+    return Settle(AfterItems());
+}
+
+// A wait of no time is over at once.
+PbcStep CPbcEngine::Settle(PbcStep step) {
+    if (step.kind == PbcStep::Kind::kWait && step.waitSeconds == 0 && List())
+        return AfterWait();
+    return step;
 }
 
 PbcStep CPbcEngine::WaitElapsed() {

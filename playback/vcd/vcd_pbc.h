@@ -59,6 +59,7 @@ private:
     PbcStep PlayCurrent();
     PbcStep AfterItems();
     PbcStep AfterWait();
+    PbcStep Settle(PbcStep step);
     const PbcList* List() const;
 
     const PbcTable* table_;

@@ -12,7 +12,6 @@ constexpr std::uint8_t kSelectionType = 0x18;
 constexpr std::uint8_t kExtendedSelectionType = 0x1A;
 constexpr std::uint8_t kEndListType = 0x1F;
 constexpr std::uint8_t kCommandListType = 0x20;
-constexpr std::uint16_t kOffsetDisabled = 0xFFFF;
 // Offsets at and above this are markers (multi-default), never a place in the PSD.
 constexpr std::uint16_t kFirstMarkerOffset = 0xFFFD;
 constexpr std::size_t kPlayListFixedSize = 14;
@@ -263,7 +262,8 @@ std::optional<PbcTable> ParsePbc(const std::uint8_t* lot, std::size_t lotSize,
     std::vector<std::pair<int, int>> lidLists;
     for (std::size_t at = 2; at + 2 <= lotSize; at += 2) {
         const std::uint16_t offset = Be16(lot + at);
-        if (offset == kOffsetDisabled)
+        // Markers name no place in the PSD: such a list id is unused, as 0xFFFF is.
+        if (offset >= kFirstMarkerOffset)
             continue;
         int list;
         if (!reader.Reference(offset, &list))
