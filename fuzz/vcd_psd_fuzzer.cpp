@@ -42,14 +42,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.Start();
     for (std::size_t i = 0; i < psdSize && i < 256; ++i) {
         switch (psd[i] % 8) {
-            case 0: engine.ItemEnded(); break;
-            case 1: engine.WaitElapsed(); break;
-            case 2: engine.Next(); break;
-            case 3: engine.Previous(); break;
-            case 4: engine.Return(); break;
-            case 5: engine.Default(); break;
-            case 6: engine.Select(psd[i] / 8); break;
-            default: engine.SelectionAt(psd[i], psd[(i + 1) % psdSize]); break;
+            case 0:
+                engine.ItemEnded();
+                break;
+            case 1:
+                engine.WaitElapsed();
+                break;
+            case 2:
+                engine.Next();
+                break;
+            case 3:
+                engine.Previous();
+                break;
+            case 4:
+                engine.Return();
+                break;
+            case 5:
+                engine.Default();
+                break;
+            case 6:
+                engine.Select(psd[i] / 8);
+                break;
+            default:
+                engine.SelectionAt(psd[i], psd[(i + 1) % psdSize]);
+                break;
         }
         CheckList(*table, engine.CurrentList());
     }

@@ -93,8 +93,7 @@ HRESULT CBmdControlUnit::VideoCdReturn() {
 
 bool CBmdControlUnit::IsGraphRunningNow() {
     OAFilterState state = State_Stopped;
-    return graph_ && graph_->MediaControl()->GetState(0, &state) == S_OK &&
-           state == State_Running;
+    return graph_ && graph_->MediaControl()->GetState(0, &state) == S_OK && state == State_Running;
 }
 
 HRESULT CBmdControlUnit::VideoCdSelectAt(int32_t x, int32_t y) {

@@ -34,9 +34,8 @@ public:
             return E_INVALIDARG;
         if (rendered_)
             return E_UNEXPECTED;  // one disc per builder
-        const QString source = requested_.isEmpty()
-                                   ? vcd::FindFirstVideoCdDevice(*drives_)
-                                   : vcd::VideoCdSourceFor(*drives_, requested_);
+        const QString source = requested_.isEmpty() ? vcd::FindFirstVideoCdDevice(*drives_)
+                                                    : vcd::VideoCdSourceFor(*drives_, requested_);
         if (source.isEmpty())
             return VFW_E_NOT_FOUND;
         CVcdDisc::Failure failure = CVcdDisc::Failure::kNone;
@@ -110,8 +109,8 @@ private:
                 audioRenderer->FindPin(QStringLiteral("Audio Input pin (rendered)"));
             if (SUCCEEDED(graph.Connect(source.FindPin(QStringLiteral("Audio")),
                                         audioDecoder->FindPin(QStringLiteral("Input")))) &&
-                SUCCEEDED(graph.Connect(audioDecoder->FindPin(QStringLiteral("Output")),
-                                        audioInput))) {
+                SUCCEEDED(
+                    graph.Connect(audioDecoder->FindPin(QStringLiteral("Output")), audioInput))) {
                 source.WatchRenderer(audioInput);
                 return S_OK;
             }
@@ -133,6 +132,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IVideoCdBuilder> CreateVideoCdBuilder(std::shared_ptr<const IOpticalDrives> drives) {
+std::unique_ptr<IVideoCdBuilder> CreateVideoCdBuilder(
+    std::shared_ptr<const IOpticalDrives> drives) {
     return std::make_unique<CVideoCdBuilder>(std::move(drives));
 }

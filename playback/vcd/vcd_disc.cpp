@@ -21,9 +21,8 @@ void QuietCdioLog(cdio_log_level_t, const char*) {}
 
 bool HasVideoCdSignature(const InfoVcd_t* info) {
     static constexpr const char* kSignatures[] = {"VIDEO_CD", "SUPERVCD", "HQ-VCD  "};
-    return std::any_of(std::begin(kSignatures), std::end(kSignatures), [info](const char* id) {
-        return std::memcmp(info->ID, id, 8) == 0;
-    });
+    return std::any_of(std::begin(kSignatures), std::end(kSignatures),
+                       [info](const char* id) { return std::memcmp(info->ID, id, 8) == 0; });
 }
 
 }  // namespace
@@ -91,8 +90,9 @@ std::unique_ptr<CVcdDisc> CVcdDisc::Open(const std::string& source, Failure* fai
             });
         if (track == disc->tracks_.end())
             return fail(Failure::kDamaged, "an entry point lies outside every track");
-        disc->entries_.push_back(
-            {std::uint32_t(lsn), track->firstLsn + track->sectors - std::uint32_t(lsn), true, false});
+        disc->entries_.push_back({std::uint32_t(lsn),
+                                  track->firstLsn + track->sectors - std::uint32_t(lsn), true,
+                                  false});
     }
     const unsigned segmentCount = vcdinfo_get_num_segments(info);
     for (unsigned segment = 0; segment < segmentCount && segment < 1980; ++segment) {
@@ -101,10 +101,9 @@ std::unique_ptr<CVcdDisc> CVcdDisc::Open(const std::string& source, Failure* fai
         if (lsn == VCDINFO_NULL_LSN || sectors == 0 || lsn + lsn_t(sectors) > discEnd + 1)
             return fail(Failure::kDamaged, "a segment lies outside the disc");
         const auto video = vcdinfo_get_video_type(info, segnum_t(segment));
-        const bool still = video == VCDINFO_FILES_VIDEO_NTSC_STILL ||
-                           video == VCDINFO_FILES_VIDEO_NTSC_STILL2 ||
-                           video == VCDINFO_FILES_VIDEO_PAL_STILL ||
-                           video == VCDINFO_FILES_VIDEO_PAL_STILL2;
+        const bool still =
+            video == VCDINFO_FILES_VIDEO_NTSC_STILL || video == VCDINFO_FILES_VIDEO_NTSC_STILL2 ||
+            video == VCDINFO_FILES_VIDEO_PAL_STILL || video == VCDINFO_FILES_VIDEO_PAL_STILL2;
         disc->segments_.push_back({std::uint32_t(lsn), sectors,
                                    vcdinfo_get_seg_audio_type(info, segnum_t(segment)) != 0,
                                    still});
@@ -119,10 +118,10 @@ std::unique_ptr<CVcdDisc> CVcdDisc::Open(const std::string& source, Failure* fai
     // The playback control tables, the extended ones (selection areas) when present.
     if (vcdinfo_get_psd_size(info) > 0) {
         const DiscCounts counts{disc->TrackCount(), disc->EntryCount(), disc->SegmentCount()};
-        const bool extended = vcdinfo_get_psd_x_size(info) > 0 && vcdinfo_get_lot_x(info) &&
-                              vcdinfo_get_psd_x(info);
-        const auto* lot = reinterpret_cast<const std::uint8_t*>(
-            extended ? vcdinfo_get_lot_x(info) : vcdinfo_get_lot(info));
+        const bool extended =
+            vcdinfo_get_psd_x_size(info) > 0 && vcdinfo_get_lot_x(info) && vcdinfo_get_psd_x(info);
+        const auto* lot = reinterpret_cast<const std::uint8_t*>(extended ? vcdinfo_get_lot_x(info)
+                                                                         : vcdinfo_get_lot(info));
         const std::uint8_t* psd = extended ? vcdinfo_get_psd_x(info) : vcdinfo_get_psd(info);
         const std::size_t psdSize =
             extended ? vcdinfo_get_psd_x_size(info) : vcdinfo_get_psd_size(info);

@@ -56,8 +56,8 @@ PbcStep CPbcEngine::Enter(int list) {
         const PbcStep step = PlayCurrent();
         if (step.kind != PbcStep::Kind::kWait || step.waitSeconds != 0)
             return step;
-        const int after = current->kind == PbcList::Kind::kPlayList ? current->next
-                                                                     : current->timeoutList;
+        const int after =
+            current->kind == PbcList::Kind::kPlayList ? current->next : current->timeoutList;
         if (after == kNoList)
             return WaitStep(kWaitForever);
         list = after;
@@ -86,7 +86,7 @@ PbcStep CPbcEngine::AfterItems() {
     const PbcList* current = List();
     waiting_ = true;
     return WaitStep(current->kind == PbcList::Kind::kPlayList ? current->waitSeconds
-                                                               : current->timeoutSeconds);
+                                                              : current->timeoutSeconds);
 }
 
 PbcStep CPbcEngine::ItemEnded() {
@@ -181,8 +181,7 @@ std::optional<PbcStep> CPbcEngine::Return() {
 
 std::optional<PbcStep> CPbcEngine::Default() {
     const PbcList* current = List();
-    if (!current || current->kind != PbcList::Kind::kSelection ||
-        current->defaultList == kNoList)
+    if (!current || current->kind != PbcList::Kind::kSelection || current->defaultList == kNoList)
         return std::nullopt;
     ended_ = false;
     return Enter(current->defaultList);

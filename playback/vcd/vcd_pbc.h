@@ -20,8 +20,8 @@ namespace vcd {
 struct PbcStep {
     enum class Kind { kPlay, kWait, kEnd };
     Kind kind = Kind::kEnd;
-    PlayItem item;               // kPlay
-    int waitSeconds = 0;         // kWait; kWaitForever waits for the user
+    PlayItem item;        // kPlay
+    int waitSeconds = 0;  // kWait; kWaitForever waits for the user
     friend bool operator==(const PbcStep&, const PbcStep&) = default;
 };
 

@@ -122,8 +122,8 @@ HRESULT CVcdPlayback::SelectDefault() {
 int CVcdPlayback::SelectionAtPoint(int32_t x, int32_t y) {
     CVideoWindow* window = graph_->VideoWindow();
     int32_t left = 0, top = 0, width = 0, height = 0;
-    if (!window || FAILED(window->GetWindowPosition(&left, &top, &width, &height)) ||
-        width <= 0 || height <= 0 || x < 0 || y < 0 || x >= width || y >= height)
+    if (!window || FAILED(window->GetWindowPosition(&left, &top, &width, &height)) || width <= 0 ||
+        height <= 0 || x < 0 || y < 0 || x >= width || y >= height)
         return 0;
     return engine_.SelectionAt(int(int64_t(x) * kAreaScale / width),
                                int(int64_t(y) * kAreaScale / height));
@@ -201,8 +201,7 @@ bool CVcdPlayback::GraphRunning() const {
 
 double CVcdPlayback::GraphPosition() const {
     gint64 position = -1;
-    if (!gst_element_query_position(graph_->Pipeline(), GST_FORMAT_TIME, &position) ||
-        position < 0)
+    if (!gst_element_query_position(graph_->Pipeline(), GST_FORMAT_TIME, &position) || position < 0)
         return -1.0;
     return double(position) / GST_SECOND;
 }

@@ -44,8 +44,8 @@ int WaitSeconds(std::uint8_t raw);
 struct PbcList {
     enum class Kind { kPlayList, kSelection, kEnd };
     Kind kind = Kind::kEnd;
-    int lid = 0;          // its list id (1..), 0 when not in the LOT
-    int prev = kNoList;   // indexes into PbcTable::lists
+    int lid = 0;         // its list id (1..), 0 when not in the LOT
+    int prev = kNoList;  // indexes into PbcTable::lists
     int next = kNoList;
     int ret = kNoList;
     // Play list
@@ -72,7 +72,7 @@ struct PbcTable {
 
 // What the disc holds, for checking play items.
 struct DiscCounts {
-    int tracks = 0;    // MPEG tracks
+    int tracks = 0;  // MPEG tracks
     int entries = 0;
     int segments = 0;
 };

@@ -19,7 +19,8 @@ using bmd::graph_internal::StaticPad;
 namespace {
 
 constexpr unsigned kMaxRead = 64 * 1024;
-constexpr const char* kVideoCaps = "video/mpeg, mpegversion=(int){1,2}, systemstream=(boolean)false";
+constexpr const char* kVideoCaps =
+    "video/mpeg, mpegversion=(int){1,2}, systemstream=(boolean)false";
 constexpr const char* kAudioCaps = "audio/mpeg, mpegversion=(int)1";
 // The silence given to the audio branch of an item without audio: MPEG-1 Layer II
 // frames at 224 kbit/s, 44.1 kHz stereo with no subband allocated, as VideoCD audio is.
@@ -293,8 +294,8 @@ void CVcdSourceFilter::OnNeedData(GstAppSrc* src, unsigned length, void* self) {
     if (!me->disc_->ReadItem(*range, offset, std::min(length, kMaxRead), &data)) {
         GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
                                             "The VideoCD cannot be read");
-        gst_element_post_message(GST_ELEMENT(src),
-                                 gst_message_new_error(GST_OBJECT(src), error, "VideoCD sector read"));
+        gst_element_post_message(
+            GST_ELEMENT(src), gst_message_new_error(GST_OBJECT(src), error, "VideoCD sector read"));
         g_error_free(error);
         gst_app_src_end_of_stream(src);
         return;
@@ -335,8 +336,7 @@ void CVcdSourceFilter::OnPadAdded(GstElement*, GstPad* pad, void* self) {
         gst_pad_link(pad, sink.get());
 }
 
-GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo* info,
-                                                   void* self) {
+GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo* info, void* self) {
     auto* me = static_cast<CVcdSourceFilter*>(self);
     DrainedHandler drained;
     std::uint64_t generation = 0;
@@ -419,8 +419,8 @@ GstPadProbeReturn CVcdSourceFilter::OnUpstreamEvent(GstPad* pad, GstPadProbeInfo
         } else {
             // The audio branch of an item without audio has no demultiplexer behind it:
             // a seek there starts its silence again.
-            silentBranch = me->range_ && !me->range_->hasAudio &&
-                           GST_PAD_PARENT(pad) == me->audioQueue_;
+            silentBranch =
+                me->range_ && !me->range_->hasAudio && GST_PAD_PARENT(pad) == me->audioQueue_;
             if (!silentBranch)
                 return GST_PAD_PROBE_OK;
         }

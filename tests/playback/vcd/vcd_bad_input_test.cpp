@@ -38,9 +38,10 @@ TEST_P(VideoCdBadInput, isRefusedWithItsMessageAndNothingLeftRunning) {
     rig.Unit().FastForward();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Discs, VideoCdBadInput, ::testing::ValuesIn(vcd_test::BadDiscs()),
-    [](const ::testing::TestParamInfo<BadDisc>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Discs, VideoCdBadInput, ::testing::ValuesIn(vcd_test::BadDiscs()),
+                         [](const ::testing::TestParamInfo<BadDisc>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(VideoCdDamagedCopies, areMadeFromSoundImagesThatOpen) {
     // The damage above is made in sound copies: an untouched copy opens.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "playback/control_unit/control_unit.h"
 #include "playback/graph/filter_graph.h"
@@ -108,7 +110,8 @@ TEST_F(VideoCdPlayback, nextAndPreviousStepThroughTheTracks) {
     rig.Bind();
     rig.Unit().Play();
     ASSERT_TRUE(WaitForTrack(1));
-    const QImage first = WaitForPicture(QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32), true);
+    const QImage first =
+        WaitForPicture(QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32), true);
     rig.Unit().Next();
     ASSERT_TRUE(WaitForTrack(2));
     const QImage second = WaitForPicture(first, true);
@@ -133,8 +136,17 @@ TEST_F(VideoCdPlayback, aPbcDiscStartsAtItsStillMenuAndItsSelectionsPlayTheirTra
     rig.Unit().Play();
     const QImage menu = Capture();
     ASSERT_FALSE(menu.isNull());
+    // A look at the menu as it is on screen, when asked for (the renderer draws into a
+    // native window of its own: the X server's picture of the screen shows it).
+    if (const char* shot = std::getenv("BMD_VCD_SCREENSHOT")) {
+        PumpFor(300);
+        QProcess::execute(
+            QStringLiteral("import"),
+            {QStringLiteral("-window"), QStringLiteral("root"), QString::fromLocal8Bit(shot)});
+    }
     // The menu is a dark blue picture.
-    const QRgb middle = menu.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0);
+    const QRgb middle =
+        menu.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0);
     EXPECT_GT(qBlue(middle), qRed(middle) + 40);
 
     ASSERT_EQ(rig.Unit().VideoCdSelectNumber(1), S_OK);

@@ -150,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"listCutShort", [](Disc& d) { d.psd.resize(36); }, "past the end"},
         Damage{"trackTheDiscLacks", [](Disc& d) { d.psd[55] = 9; }, "track the disc does not"},
         Damage{"segmentTheDiscLacks", [](Disc& d) { d.psd[19] = 0xE9; }, "segment the disc"},
-        Damage{"emptyLot", [](Disc& d) { d.lot = Lot({kNone, kNone}); }, "lists no list"}),
+        Damage{"emptyLot",
+               [](Disc& d) {
+                   d.lot = Lot({kNone, kNone});
+               },
+               "lists no list"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VideoCdPbcTables, markersInTheLotCountAsUnusedListIds) {

@@ -65,7 +65,7 @@ QString MissingBin(const QString& dir) {
 
 QString Truncated(const QString& dir) {
     return CopyImage(dir, "simple.cue", "truncated",
-                               [](QByteArray& bin) { bin.truncate(bin.size() * 2 / 3); });
+                     [](QByteArray& bin) { bin.truncate(bin.size() * 2 / 3); });
 }
 
 QString RandomBytes(const QString& dir) {
