@@ -181,6 +181,28 @@ TEST_F(VideoCdPlayback, theMenuTimesOutToItsJumpAndThePlayListsGoOn) {
     ASSERT_TRUE(WaitForList(3));
     EXPECT_EQ(Info()->CurrentTrack(), 2);
     ASSERT_TRUE(rig.WaitForEvent(EV_COMPLETE, from)) << DescribeGraph(rig.Unit());
+    // Play at the end starts the disc over at its menu.
+    rig.Unit().Play();
+    ASSERT_TRUE(WaitForList(1));
+    EXPECT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
+    EXPECT_EQ(rig.Unit().VideoCdSelectNumber(2), S_OK);
+    EXPECT_TRUE(WaitForTrack(2));
+}
+
+TEST_F(VideoCdPlayback, stopOnTheStillMenuKeepsItAndPlayGoesOnThere) {
+    ASSERT_TRUE(Open("pbc.cue"));
+    rig.Bind();
+    rig.Unit().Play();
+    ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
+    rig.Unit().Stop();
+    EXPECT_EQ(rig.Unit().playerState, PLAYER_STOPPED);
+    EXPECT_EQ(Info()->CurrentListId(), 1);
+    const size_t from = rig.events.size();
+    rig.Unit().Play();
+    ASSERT_TRUE(rig.WaitForEvent(EV_PLAYING, from));
+    EXPECT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); })) << DescribeGraph(rig.Unit());
+    EXPECT_EQ(rig.Unit().VideoCdSelectNumber(1), S_OK);
+    EXPECT_TRUE(WaitForTrack(1));
 }
 
 TEST_F(VideoCdPlayback, pointsInsideTheMenuAreasSelectAndOutsideDoNothing) {

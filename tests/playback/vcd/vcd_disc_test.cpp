@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include "app/platform/optical_drives.h"
+
 #include "playback/vcd/vcd_disc.h"
+#include "playback/vcd/vcd_drive.h"
 #include "tests/playback/vcd/vcd_test_support.h"
 
 namespace {
@@ -74,5 +78,23 @@ TEST_P(VideoCdDiscRefuses, withAReason) {
 
 INSTANTIATE_TEST_SUITE_P(Discs, VideoCdDiscRefuses, ::testing::ValuesIn(vcd_test::BadDiscs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VideoCdDrive, isTheFirstDriveWhoseDiscHasAVcdFolderInAnyCase) {
+    QTemporaryDir data, videoCd;
+    QDir(data.path()).mkdir(QStringLiteral("VIDEO_TS"));
+    QDir(videoCd.path()).mkdir(QStringLiteral("vcd"));
+    const QString mountinfo = QStringLiteral(
+                                  "36 25 11:0 / %1 ro,nosuid - udf /dev/sr0 ro\n"
+                                  "37 25 11:1 / %2 ro,nosuid - iso9660 /dev/sr1 ro\n")
+                                  .arg(data.path(), videoCd.path());
+    const CFixedOpticalDrives drives({"/dev/sr0", "/dev/sr1"}, mountinfo);
+    EXPECT_EQ(vcd::FindFirstVideoCdDevice(drives), QStringLiteral("/dev/sr1"));
+    // A mount point opens through its device; images and devices stay as they are.
+    EXPECT_EQ(vcd::VideoCdSourceFor(drives, videoCd.path() + "/"), QStringLiteral("/dev/sr1"));
+    EXPECT_EQ(vcd::VideoCdSourceFor(drives, vcd_test::Image("pbc.cue")),
+              vcd_test::Image("pbc.cue"));
+    const CFixedOpticalDrives none({"/dev/sr0"}, QString());
+    EXPECT_TRUE(vcd::FindFirstVideoCdDevice(none).isEmpty());
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace vcd_test {
@@ -36,5 +37,9 @@ struct BadDisc {
 // A .cue naming a missing .bin, a truncated .bin, random bytes, an ISO 9660 data image,
 // INFO.VCD with a wrong signature, a PSD offset past its end, a menu of 99 selections.
 std::vector<BadDisc> BadDiscs();
+// Test names and messages show the disc's name.
+inline void PrintTo(const BadDisc& disc, std::ostream* out) {
+    *out << disc.name;
+}
 
 }  // namespace vcd_test
