@@ -226,6 +226,7 @@ void CVcdPlayback::Run() {
                 lastMove = Clock::now();
             }
         }
+        source_->FeedPendingSilence();
         const Clock::time_point now = Clock::now();
         const Clock::duration elapsed = now - lastTick;
         lastTick = now;

@@ -211,6 +211,21 @@ void CVcdSourceFilter::PlayRange(const SectorRange& range) {
     }
 }
 
+void CVcdSourceFilter::FeedPendingSilence() {
+    // The audio queue may start after the demultiplexer (they are not linked for an item
+    // without audio): the silence waits until the queue runs.
+    GstState state = GST_STATE_NULL;
+    gst_element_get_state(audioQueue_, &state, nullptr, 0);
+    if (state < GST_STATE_PAUSED)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!std::exchange(silencePending_, false))
+            return;
+    }
+    FeedSilence();
+}
+
 // The audio branch of an item without audio: a stream of a few silent frames and its
 // end, so that the audio renderer is ready and the item's end is not waited for there.
 void CVcdSourceFilter::FeedSilence() {
@@ -275,17 +290,12 @@ void CVcdSourceFilter::OnNeedData(GstAppSrc* src, unsigned length, void* self) {
     auto* me = static_cast<CVcdSourceFilter*>(self);
     std::optional<SectorRange> range;
     std::uint64_t offset = 0;
-    bool silence = false;
     {
         std::lock_guard lock(me->mutex_);
         range = me->range_;
         offset = me->readOffset_;
-        silence = std::exchange(me->silencePending_, false);
     }
-    // The demultiplexer reads once everything after it runs: the audio branch of an item
-    // without audio gets its silence now.
-    if (silence)
-        me->FeedSilence();
+    me->FeedPendingSilence();
     if (!range) {
         gst_app_src_end_of_stream(src);
         return;

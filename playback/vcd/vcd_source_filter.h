@@ -45,6 +45,9 @@ public:
     // the stream, so the graph completes.
     void EndStream();
     bool Ended() const;
+    // Gives an item without audio its silence once the audio branch runs; called from
+    // the streaming thread and, a few times a second, by the player's thread.
+    void FeedPendingSilence();
     // Counts PlayRange and EndStream calls; a drained report names the one it is for.
     std::uint64_t Generation() const;
 
