@@ -103,8 +103,16 @@ bool CVcdSourceFilter::BuildOutputs() {
     audioQueue_ = MakeQueue();
     GstElement* videoCaps = MakeCapsFilter(kVideoCaps);
     GstElement* audioCaps = MakeCapsFilter(kAudioCaps);
+    // The renderers get the end of every item, so that they never wait for data to
+    // pause; this sink without data gets only the end of the disc, so the graph
+    // completes then and not before.
+    endQueue_ = MakeQueue();
+    GstElement* endHolder = gst_element_factory_make("fakesink", nullptr);
+    if (endHolder)
+        g_object_set(endHolder, "async", FALSE, "sync", FALSE, nullptr);
     if (!AddAndLink(Element(), {videoQueue_, videoCaps}) ||
-        !AddAndLink(Element(), {audioQueue_, audioCaps}))
+        !AddAndLink(Element(), {audioQueue_, audioCaps}) ||
+        !AddAndLink(Element(), {endQueue_, endHolder}))
         return false;
     if (!AddGhostPad(Element(), "Video", StaticPad(videoCaps, "src").get()) ||
         !AddGhostPad(Element(), "Audio", StaticPad(audioCaps, "src").get()))
@@ -164,6 +172,11 @@ void CVcdSourceFilter::BuildChain() {
         reinterpret_cast<gboolean (*)(GstAppSrc*, guint64, gpointer)>(&OnSeekData);
     gst_app_src_set_callbacks(GST_APP_SRC(source), &callbacks, this, nullptr);
     bmd::graph_internal::FixDemuxerTimeline(demux);
+    // The bin does not start these: its order among elements that are not linked yet
+    // could start the demultiplexer before the queues, whose first data would then be
+    // refused. They follow the queues (SyncChain).
+    gst_element_set_locked_state(source, TRUE);
+    gst_element_set_locked_state(demux, TRUE);
     gst_bin_add_many(GST_BIN(Element()), source, demux, nullptr);
     gst_element_link(source, demux);
     padAdded_ = g_signal_connect(demux, "pad-added", G_CALLBACK(&OnPadAdded), this);
@@ -175,6 +188,8 @@ void CVcdSourceFilter::RemoveChain() {
     if (!demux_)
         return;
     g_signal_handler_disconnect(demux_, padAdded_);
+    GstAppSrcCallbacks none{};
+    gst_app_src_set_callbacks(GST_APP_SRC(source_), &none, nullptr, nullptr);
     gst_element_set_state(demux_, GST_STATE_NULL);
     gst_element_set_state(source_, GST_STATE_NULL);
     gst_bin_remove_many(GST_BIN(Element()), demux_, source_, nullptr);
@@ -189,8 +204,10 @@ void CVcdSourceFilter::PlayRange(const SectorRange& range) {
     if (streaming)
         for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_flush_start());
     RemoveChain();
+    bool wasEnded = false;
     {
         std::lock_guard lock(mutex_);
+        wasEnded = ended_;
         range_ = range;
         silencePending_ = !range.hasAudio;
         ++generation_;
@@ -204,18 +221,54 @@ void CVcdSourceFilter::PlayRange(const SectorRange& range) {
     BuildChain();
     if (!demux_)
         return;
-    if (streaming) {
+    if (wasEnded && streaming) {
+        // The disc starts over: the end holder is no longer at its end.
+        bmd::gst::PadHandle holder = StaticPad(endQueue_, "sink");
+        gst_pad_send_event(holder.get(), gst_event_new_flush_start());
+        gst_pad_send_event(holder.get(), gst_event_new_flush_stop(TRUE));
+        gst_pad_send_event(holder.get(), gst_event_new_stream_start("videocd-end"));
+    }
+    if (streaming)
         for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_flush_stop(TRUE));
-        gst_element_sync_state_with_parent(demux_);
-        gst_element_sync_state_with_parent(source_);
+    SyncChain();
+}
+
+// The appsrc and demultiplexer take the state of the queues after them.
+void CVcdSourceFilter::SyncChain() {
+    if (!demux_)
+        return;
+    GstState video = GST_STATE_NULL, audio = GST_STATE_NULL;
+    gst_element_get_state(videoQueue_, &video, nullptr, 0);
+    gst_element_get_state(audioQueue_, &audio, nullptr, 0);
+    const GstState target = std::min(video, audio);
+    GstState current = GST_STATE_NULL;
+    gst_element_get_state(demux_, &current, nullptr, 0);
+    if (current == target)
+        return;
+    if (target > current) {
+        gst_element_set_state(demux_, target);
+        gst_element_set_state(source_, target);
+    } else {
+        gst_element_set_state(source_, target);
+        gst_element_set_state(demux_, target);
     }
 }
 
+bool CVcdSourceFilter::OnBusMessage(GstMessage* message) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STATE_CHANGED &&
+        (GST_MESSAGE_SRC(message) == GST_OBJECT(videoQueue_) ||
+         GST_MESSAGE_SRC(message) == GST_OBJECT(audioQueue_))) {
+        std::lock_guard switching(switchMutex_);
+        SyncChain();
+    }
+    return false;
+}
+
 void CVcdSourceFilter::FeedPendingSilence() {
-    // The audio queue may start after the demultiplexer (they are not linked for an item
-    // without audio): the silence waits until the queue runs.
+    // The audio branch may start after the demultiplexer (they are not linked for an
+    // item without audio): the silence waits until the whole bin runs.
     GstState state = GST_STATE_NULL;
-    gst_element_get_state(audioQueue_, &state, nullptr, 0);
+    gst_element_get_state(Element(), &state, nullptr, 0);
     if (state < GST_STATE_PAUSED)
         return;
     {
@@ -264,6 +317,12 @@ void CVcdSourceFilter::EndStream() {
     for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_flush_stop(TRUE));
     // Through the queues, so that no renderer waiting for its preroll holds this thread.
     for (GstPad* pad : queueSinks) gst_pad_send_event(pad, gst_event_new_eos());
+    bmd::gst::PadHandle holder = StaticPad(endQueue_, "sink");
+    gst_pad_send_event(holder.get(), gst_event_new_stream_start("videocd-end"));
+    GstSegment segment;
+    gst_segment_init(&segment, GST_FORMAT_TIME);
+    gst_pad_send_event(holder.get(), gst_event_new_segment(&segment));
+    gst_pad_send_event(holder.get(), gst_event_new_eos());
 }
 
 bool CVcdSourceFilter::Ended() const {
@@ -398,7 +457,7 @@ GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo*
         const bool all = std::all_of(me->watches_.begin(), me->watches_.end(),
                                      [](const auto& w) { return w->ended; });
         if (!all)
-            return GST_PAD_PROBE_DROP;
+            return GST_PAD_PROBE_OK;
         for (const auto& w : me->watches_)
             if (GST_CLOCK_TIME_IS_VALID(w->end))
                 end = std::max(end, w->end);
@@ -407,7 +466,7 @@ GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo*
     }
     if (drained)
         drained(generation, double(end) / GST_SECOND);
-    return GST_PAD_PROBE_DROP;
+    return GST_PAD_PROBE_OK;
 }
 
 GstPadProbeReturn CVcdSourceFilter::OnUpstreamEvent(GstPad* pad, GstPadProbeInfo* info,

@@ -8,10 +8,12 @@
 //
 // Item changes happen while the graph runs: the queues are flushed, the old appsrc and
 // demultiplexer go, new ones start, and the renderers start a new running time, as after
-// a seek. An item's own end never reaches the renderers: it is held at their inputs and
-// reported, so the player decides what comes next (a wait, another item, the end of the
-// disc, which does go through). An item without audio (a still) gives the audio branch a
-// moment of silence so the renderers can show its picture.
+// a seek. An item's own end reaches the renderers (so they can pause without waiting
+// for data) and is reported, so the player decides what comes next (a wait, another
+// item, the end of the disc); the graph completes only at the end of the disc, when a
+// sink of the source's own that gets no data has its end too. An item without audio (a
+// still) gives the audio branch a moment of silence so the renderers can show its
+// picture.
 //
 // Threads: PlayRange and EndStream from any one thread at a time; the handlers are
 // called on streaming threads and must not block.
@@ -65,6 +67,8 @@ private:
     bool BuildOutputs();
     void BuildChain();
     void RemoveChain();
+    void SyncChain();
+    bool OnBusMessage(GstMessage* message) override;
     void FeedSilence();
     bool Streaming() const;
     static void OnNeedData(GstAppSrc* src, unsigned length, void* self);
@@ -76,7 +80,8 @@ private:
     std::shared_ptr<CVcdDisc> disc_;
     GstElement* videoQueue_ = nullptr;  // owned by the bin
     GstElement* audioQueue_ = nullptr;
-    GstElement* source_ = nullptr;  // the current chain, owned by the bin
+    GstElement* endQueue_ = nullptr;  // in front of the sink that holds the graph's end
+    GstElement* source_ = nullptr;    // the current chain, owned by the bin
     GstElement* demux_ = nullptr;
     gulong padAdded_ = 0;
     std::vector<gulong> upstreamProbes_;
