@@ -44,8 +44,7 @@ CVideoFrameWnd::CVideoFrameWnd(QWidget* parent) : CSkinWnd(parent, Qt::Window) {
 }
 
 CVideoFrameWnd::~CVideoFrameWnd() {
-    if (controlUnit_ && controlUnit_->mainVideoWindow == embedded_.get())
-        controlUnit_->mainVideoWindow = nullptr;
+    // The control unit goes first (its owner deletes it before the windows).
     discWatcher_.reset();
     embedded_.reset();
 }
@@ -62,6 +61,9 @@ void CVideoFrameWnd::SetPanel(QWidget* panel) {
 }
 
 void CVideoFrameWnd::SetControlUnit(CBmdControlUnit* controlUnit) {
+    if (controlUnit_ && controlUnit_ != controlUnit &&
+        controlUnit_->mainVideoWindow == embedded_.get())
+        controlUnit_->mainVideoWindow = nullptr;
     controlUnit_ = controlUnit;
     embedded_->SetRequestCallback(controlUnit ? &CBmdControlUnit::VideoWindowRequest : nullptr,
                                   controlUnit);

@@ -50,7 +50,8 @@ QRect LimitSizing(int edge, QRect proposed, QSize nonClient, QSize panel, QSize 
         else if (IsBottomEdge(edge))
             bottom = top + minHeight;
     }
-    if (right - left > workArea.width() || bottom - top > workArea.height()) {
+    // Past the work area's right or bottom: only those edges stop there.
+    if (right > workArea.width() || bottom > workArea.height()) {
         if (edge == HTRIGHT || edge == HTBOTTOMRIGHT)
             right = std::min(right, workArea.width());
         if (edge == HTBOTTOM || edge == HTBOTTOMRIGHT)
@@ -60,11 +61,13 @@ QRect LimitSizing(int edge, QRect proposed, QSize nonClient, QSize panel, QSize 
 }
 
 QSize MinTrackSize(QSize panel, QSize floor, QSize border, int caption) {
+    floor = floor.expandedTo(QSize(0, 0));
     return {std::max(panel.width(), floor.width()) + 2 * border.width(),
             panel.height() + floor.height() + caption + 2 * border.height()};
 }
 
 QRect FitFrameRect(QSize video, QSize panel, QSize nonClient, QRect restored, QRect workArea) {
+    video = video.expandedTo(QSize(0, 0));
     int width = std::max(video.width(), panel.width()) + nonClient.width();
     int height = video.height() + panel.height() + nonClient.height();
     width = std::min(width, workArea.width());
@@ -79,11 +82,13 @@ QRect FitFrameRect(QSize video, QSize panel, QSize nonClient, QRect restored, QR
 }
 
 QSize ZoomSize(QSize native, int percent) {
+    const int w = std::max(0, native.width());
+    const int h = std::max(0, native.height());
     if (percent == 50)
-        return native / 2;
+        return {w / 2, h / 2};
     if (percent == 200)
-        return native * 2;
-    return native;
+        return {w * 2, h * 2};
+    return {w, h};
 }
 
 QSize ForcedAspectSize(QSize native, int num, int den) {
