@@ -222,16 +222,9 @@ void CVideoFrameWnd::UpdateLimits() {
         controlUnit_->GetVideoRect(&native);
         floor = QSize(native.Width(), native.Height());
     }
-    const FrameMetrics metrics = Metrics();
-    const QSize least = video_geometry::MinTrackSize(
-        panel_->size(), floor, QSize(metrics.frameX, metrics.frameY), metrics.caption);
-    // The caption and frame actually drawn: the style may have no caption.
-    const QSize nonClient = NonClientSize();
-    setMinimumSize(least
-                       .boundedTo(QSize(std::max(panel_->width(), floor.width()),
-                                        panel_->height() + floor.height()) +
-                                  nonClient)
-                       .boundedTo(work.size()));
+    // The frame this window draws around its client area: the margins of its style.
+    const QSize least = video_geometry::MinTrackSize(panel_->size(), floor, QSize(0, 0), 0);
+    setMinimumSize((least + NonClientSize()).boundedTo(work.size()));
 }
 
 // ---- Layout
