@@ -24,6 +24,7 @@ constexpr OwnedControl kOwnedControls[] = {
     {IDC_TOGGLE_JACKET, MASK_TOGGLE_JACKET, 0},
     {IDC_AUDIO_TRACK, MASK_AUDIO_TRACK, 0},
     {IDC_SUBTITLE_TRACK, MASK_SUBTITLE_TRACK, 0},
+    {IDC_EJECT, 0, MASKH_EJECT},
 };
 
 }  // namespace

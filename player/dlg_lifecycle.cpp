@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -17,9 +20,9 @@
 #include "jacket/controls/skin_static.h"
 #include "jacket/splash_wnd.h"
 #include "player/brenlo_dvd_dlg.h"
-#include "player/interim_frame.h"
 #include "player/message_boxes.h"
 #include "player/panel_controls.h"
+#include "player/video_frame_adapter.h"
 #include "res/player_string_ids.h"
 #include "res/string_table.h"
 #include "settings_ui/dialogs/performance_note_dlg.h"
@@ -28,6 +31,7 @@ CBrenloDVDDlg::CBrenloDVDDlg(QStringList commandLine, QWidget* parent)
     : QDialog(parent), commandLine_(std::move(commandLine)) {
     setWindowTitle(GetProductName());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     ownBoxes_ = std::make_unique<CPlayerMessageBoxes>(this);
     boxes_ = ownBoxes_.get();
     jacket_.SetMessageSink([this](const QString& text) {
@@ -45,9 +49,6 @@ CBrenloDVDDlg::CBrenloDVDDlg(QStringList commandLine, QWidget* parent)
 CBrenloDVDDlg::~CBrenloDVDDlg() {
     Shutdown();
     ReleaseControlUnit(true);
-    // The panel belongs to the frame while it runs; it leaves before the frame goes.
-    if (frame_ && parentWidget() == frame_->Window())
-        setParent(nullptr);
     frame_.reset();
 }
 
@@ -125,20 +126,14 @@ void CBrenloDVDDlg::OnInitDialog() {
     EnsureControlUnit();
 
     // The frame window and the two video windows (hidden until something plays).
-    frame_ = std::make_unique<CInterimFrame>();
+    frame_ = std::make_unique<CVideoPlayerFrame>();
     frame_->SetTitle(GetProductName());
-    frame_->Window()->setWindowIcon(windowIcon());
     frame_->SetCloseHandler([this] { done(QDialog::Accepted); });
-    frame_->SetDropHandler([this](const QMimeData* data) { OnDropFiles(data); });
+    frame_->SetDiscArrivalHandler([this](const QString& root) { OpenAsPlayList({root}); });
     frame_->SeparateVideo()->SetCaption(GetProductName());
-    if (unit_) {
-        CBmdControlUnit* unit = unit_.get();
-        frame_->SetRequestEntry([unit](int32_t request, intptr_t a, intptr_t b) {
-            return unit->OnVideoWindowRequest(request, a, b);
-        });
-        unit_->mainVideoWindow = frame_->EmbeddedVideo();
-        unit_->separateVideoWindow = frame_->SeparateVideo();
-    }
+    frame_->SetControlUnit(unit_.get());
+    frame_->SetVideoAlwaysOnTop(ReadSettingInt(settings::kVideoAlwaysOnTop.name,
+                                               settings::kVideoAlwaysOnTop.defaultInt) != 0);
     frame_->ApplyJacketToFrame(&jacket_);
 
     OnPlayerTick();
@@ -146,7 +141,9 @@ void CBrenloDVDDlg::OnInitDialog() {
 
     frame_->AdoptPanel(this);
     const SettingRect saved = ReadSettingRect(settings::kPositionRect.name, {});
-    frame_->Window()->move(std::max(0, saved.left), std::max(0, saved.top));
+    const QRect normal = frame_->NormalRect();
+    frame_->SetNormalRect(
+        QRect(std::max(0, saved.left), std::max(0, saved.top), normal.width(), normal.height()));
 
     viewMode_ = ReadSettingInt(settings::kViewMode.name, settings::kViewMode.defaultInt);
     if (viewMode_ != VIEW_EMBEDDED && viewMode_ != VIEW_SEPARATE)
@@ -231,14 +228,8 @@ bool CBrenloDVDDlg::EnsureControlUnit() {
     unit_->SetMessageBoxes(boxes_);
     unit_->useOwnFilters = useOwnFilters_;
     unit_->viewMode = viewMode_;
-    if (frame_) {
-        CBmdControlUnit* unit = unit_.get();
-        frame_->SetRequestEntry([unit](int32_t request, intptr_t a, intptr_t b) {
-            return unit->OnVideoWindowRequest(request, a, b);
-        });
-        unit_->mainVideoWindow = frame_->EmbeddedVideo();
-        unit_->separateVideoWindow = frame_->SeparateVideo();
-    }
+    if (frame_)
+        frame_->SetControlUnit(unit_.get());
     return true;
 }
 
@@ -247,7 +238,7 @@ bool CBrenloDVDDlg::ReleaseControlUnit(bool destroy) {
         return false;
     if (destroy) {
         if (frame_)
-            frame_->SetRequestEntry({});
+            frame_->SetControlUnit(nullptr);
         unit_.reset();
         relay_.reset();
     } else {
@@ -354,6 +345,21 @@ void CBrenloDVDDlg::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
+}
+
+void CBrenloDVDDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void CBrenloDVDDlg::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void CBrenloDVDDlg::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    OnDropFiles(event->mimeData());
 }
 
 void CBrenloDVDDlg::closeEvent(QCloseEvent* event) {

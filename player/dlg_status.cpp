@@ -21,8 +21,8 @@
 #include "jacket/controls/trackbar.h"
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
+#include "player/event_params.h"
 #include "player/time_text.h"
-#include "player/video_commands.h"
 #include "res/player_string_ids.h"
 #include "res/string_table.h"
 #include "settings_ui/dialogs/warning_dlg.h"
@@ -152,7 +152,7 @@ void CBrenloDVDDlg::SetupVideo() {
         if (defaultSize == 0 && previousSize == 3 && frame_) {
             const SettingRect saved = ReadSettingRect(settings::kDefaultVideoRect.name, {});
             // The setting holds left, top, width and height.
-            frame_->ResizeForVideo(QRect(0, 0, saved.right, saved.bottom));
+            frame_->ResizeForVideo(QSize(saved.right, saved.bottom));
         }
         ShowVideoInFrame();
     } else {
@@ -417,11 +417,11 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             break;
         case EV_VIDEO_RECT:
             if (viewMode_ == VIEW_EMBEDDED && frame_)
-                frame_->FitToContent(video_protocol::RectOf(param));
+                frame_->FitToContent(event_params::RectSizeOf(param));
             break;
         case EV_VIDEO_AREA_WANTED:
             if (frame_)
-                video_protocol::WriteVideoArea(param, frame_->GetVideoAreaSize());
+                event_params::WriteVideoArea(param, frame_->GetVideoAreaSize());
             break;
         case EV_MAXIMIZE_FOR_VIDEO:
             if (viewMode_ == VIEW_EMBEDDED && frame_)
@@ -447,7 +447,7 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             break;
         case EV_STATUS_TEXT:
             if (sheet_ && sheet_->Exists())
-                sheet_->ShowStatusText(video_protocol::TextOf(param));
+                sheet_->ShowStatusText(event_params::TextOf(param));
             break;
         case EV_JACKET_CHANGED:
             ApplyJacket();
