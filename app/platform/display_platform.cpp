@@ -13,9 +13,8 @@ QByteArray ChooseQtPlatform(const DisplayEnvironment& environment) {
 }
 
 void PrepareDisplayPlatform() {
-    const DisplayEnvironment environment{
-        qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"),
-        qgetenv("DISPLAY")};
+    const DisplayEnvironment environment{qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
+                                         qgetenv("XDG_SESSION_TYPE"), qgetenv("DISPLAY")};
     const QByteArray platform = ChooseQtPlatform(environment);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);

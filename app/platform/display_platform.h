@@ -6,10 +6,10 @@
 #include <QByteArray>
 
 struct DisplayEnvironment {
-    QByteArray qtPlatform;   // QT_QPA_PLATFORM
+    QByteArray qtPlatform;      // QT_QPA_PLATFORM
     QByteArray waylandDisplay;  // WAYLAND_DISPLAY
-    QByteArray sessionType;  // XDG_SESSION_TYPE
-    QByteArray x11Display;   // DISPLAY
+    QByteArray sessionType;     // XDG_SESSION_TYPE
+    QByteArray x11Display;      // DISPLAY
 };
 
 // The platform to set before the application object is made, or "" to leave Qt's choice.

@@ -21,6 +21,5 @@ TEST(DisplayPlatform, waylandSessionsAskForXcbUnlessTheUserChoseOrNoXServerRuns)
     for (const Case& c : cases)
         EXPECT_EQ(ChooseQtPlatform(c.environment), c.expected)
             << c.environment.waylandDisplay.constData() << "/"
-            << c.environment.sessionType.constData() << "/"
-            << c.environment.x11Display.constData();
+            << c.environment.sessionType.constData() << "/" << c.environment.x11Display.constData();
 }

@@ -17,8 +17,7 @@ QSet<QString> AnchorsOf(const QString& htmlPath) {
     const QString html = QString::fromUtf8(file.readAll());
     QSet<QString> ids;
     static const QRegularExpression idPattern(QStringLiteral("id=\"([^\"]+)\""));
-    for (const auto& match : idPattern.globalMatch(html))
-        ids.insert(match.captured(1));
+    for (const auto& match : idPattern.globalMatch(html)) ids.insert(match.captured(1));
     return ids;
 }
 
@@ -30,10 +29,10 @@ TEST(HelpBook, everyControlWithContextHelpHasItsTopicInTheBook) {
     ASSERT_FALSE(book.isEmpty()) << "the source tree's help book is not found";
     const QSet<QString> anchors = AnchorsOf(book.toLocalFile());
     ASSERT_FALSE(anchors.isEmpty());
-    const int controls[] = {1144, 1005, 1178, 1190, 1187, 1191, 1156, 1186, 1020, 1026, 1054,
-                            1001, 1002, 1003, 1000, 1004, 1182, 1091, 1027, 1022, 1018, 1047,
-                            1157, 1158, 1033, 1192, 1145, 1006, 1181, 1180, 1185, 1024, 1023,
-                            1150, 1028, 1016, 1149, 1017};
+    const int controls[] = {1144, 1005, 1178, 1190, 1187, 1191, 1156, 1186, 1020, 1026,
+                            1054, 1001, 1002, 1003, 1000, 1004, 1182, 1091, 1027, 1022,
+                            1018, 1047, 1157, 1158, 1033, 1192, 1145, 1006, 1181, 1180,
+                            1185, 1024, 1023, 1150, 1028, 1016, 1149, 1017};
     for (int id : controls) {
         const QString anchor = HelpAnchorForControl(id);
         EXPECT_FALSE(anchor.isEmpty()) << id;
