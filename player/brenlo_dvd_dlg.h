@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 
+#include "app/desktop/file_associations.h"
+#include "app/desktop/screen_saver.h"
 #include "jacket/jacket_info.h"
 #include "playback/control_unit/control_unit.h"
 #include "playback/control_unit/player_event_relay.h"
@@ -60,6 +62,7 @@ public:
     // commands the panel never greys answer true.
     bool IsMenuCommandEnabled(int id) const;
     void SetSettingsSheet(ISettingsSheetHost* sheet) { sheet_ = sheet; }
+    // The desktop's file associations (the XDG ones unless a test gives others).
     void SetFileAssociations(IFileAssociations* associations);
     void SetMessageBoxes(IMessageBoxes* boxes);
     // Whether a mixer is open (the volume part sets it); without one the sound controls
@@ -178,6 +181,7 @@ private:
     void EnableVideoCommands(bool on);
     void EnableDvdMenu(bool on);
     QString MediaTitle() const;
+    void UpdateScreenSaver();
 
     // Opening.
     template <typename Work>
@@ -211,8 +215,13 @@ private:
     std::unique_ptr<CPlayerEventRelay> relay_;
     std::unique_ptr<IMessageBoxes> ownBoxes_;
     IMessageBoxes* boxes_ = nullptr;
-    CNoFileAssociations noAssociations_;
-    IFileAssociations* associations_ = &noAssociations_;
+    CXdgFileAssociations desktopAssociations_;
+    IFileAssociations* associations_ = &desktopAssociations_;
+    // The screen saver: the user's override for the panel's life, kept away while a
+    // video plays.
+    CX11ScreenSaverParameters screenSaverParameters_;
+    CScreenSaverOverride screenSaverOverride_{screenSaverParameters_};
+    CScreenSaverInhibitor screenSaverInhibitor_{screenSaverParameters_};
     ISettingsSheetHost* sheet_ = nullptr;
     std::map<int, std::function<void()>> commandHandlers_;
     std::map<int, bool> menuEnabled_;

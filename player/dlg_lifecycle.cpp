@@ -59,7 +59,7 @@ void CBrenloDVDDlg::SetMessageBoxes(IMessageBoxes* boxes) {
 }
 
 void CBrenloDVDDlg::SetFileAssociations(IFileAssociations* associations) {
-    associations_ = associations ? associations : &noAssociations_;
+    associations_ = associations ? associations : &desktopAssociations_;
 }
 
 MessageAnswer CBrenloDVDDlg::Message(int id, const QString& placeholder, MessageButtons buttons) {
@@ -166,7 +166,7 @@ void CBrenloDVDDlg::OnInitDialog() {
 
     if (ReadSettingInt(settings::kDisplayFileTypesWarning.name,
                        settings::kDisplayFileTypesWarning.defaultInt) != 0 &&
-        !associations_->IsAssociated(QStringLiteral(".mpg"), LoadString(IDS_PROG_ID)))
+        !associations_->IsAssociated(QStringLiteral(".mpg")))
         OfferAssociation();
     RebuildRecentFileMenu();
 
@@ -195,6 +195,7 @@ void CBrenloDVDDlg::Shutdown() {
         WriteSettingInt(settings::kViewMode.name, viewMode_);
     }
     SetRunEvent(false);
+    screenSaverInhibitor_.SetVideoPlaying(false);
     if (sheet_ && sheet_->Exists())
         sheet_->Destroy();
     // Nothing keeps playing once the panel has ended.

@@ -547,7 +547,14 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
         default:
             break;
     }
+    UpdateScreenSaver();
     emit playerEventHandled(code);
+}
+
+void CBrenloDVDDlg::UpdateScreenSaver() {
+    const bool video =
+        mediaMode_ == MEDIA_FILE || mediaMode_ == MEDIA_DVD || mediaMode_ == MEDIA_VCD;
+    screenSaverInhibitor_.SetVideoPlaying(video && unit_ && unit_->IsRunning());
 }
 
 void CBrenloDVDDlg::OnPositionSlider(int code, int position) {
