@@ -61,7 +61,10 @@ public:
     // Whether a menu command is enabled (the panel menu greys the ones that are not);
     // commands the panel never greys answer true.
     bool IsMenuCommandEnabled(int id) const;
-    void SetSettingsSheet(ISettingsSheetHost* sheet) { sheet_ = sheet; }
+    void SetSettingsSheet(ISettingsSheetHost* sheet) {
+        sheet_ = sheet;
+        ApplyEnableMask();
+    }
     // The desktop's file associations (the XDG ones unless a test gives others).
     void SetFileAssociations(IFileAssociations* associations);
     void SetMessageBoxes(IMessageBoxes* boxes);
@@ -141,6 +144,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
