@@ -25,6 +25,7 @@
 #include "player/player_frame.h"
 #include "player/player_services.h"
 
+class CPanelRemote;
 class CSkinButton;
 class CSkinSlider;
 class CSkinStatic;
@@ -229,4 +230,5 @@ private:
     ISettingsSheetHost* sheet_ = nullptr;
     std::map<int, std::function<void()>> commandHandlers_;
     std::map<int, bool> menuEnabled_;
+    std::unique_ptr<CPanelRemote> remote_;
 };

@@ -22,6 +22,7 @@
 #include "player/brenlo_dvd_dlg.h"
 #include "player/message_boxes.h"
 #include "player/panel_controls.h"
+#include "player/remote_control.h"
 #include "player/video_frame_adapter.h"
 #include "res/player_string_ids.h"
 #include "res/string_table.h"
@@ -176,6 +177,7 @@ void CBrenloDVDDlg::OnInitDialog() {
         note.exec();
     }
 
+    remote_ = std::make_unique<CPanelRemote>(*this);
     if (!commandLine_.isEmpty())
         OpenAsPlayList(commandLine_);
 }
@@ -195,6 +197,7 @@ void CBrenloDVDDlg::Shutdown() {
         WriteSettingInt(settings::kViewMode.name, viewMode_);
     }
     SetRunEvent(false);
+    remote_.reset();
     screenSaverInhibitor_.SetVideoPlaying(false);
     if (sheet_ && sheet_->Exists())
         sheet_->Destroy();

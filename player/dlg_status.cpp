@@ -22,6 +22,7 @@
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
 #include "player/event_params.h"
+#include "player/remote_control.h"
 #include "player/time_text.h"
 #include "res/player_string_ids.h"
 #include "res/string_table.h"
@@ -548,6 +549,8 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             break;
     }
     UpdateScreenSaver();
+    if (remote_)
+        remote_->PanelChanged();
     emit playerEventHandled(code);
 }
 
