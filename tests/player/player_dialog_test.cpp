@@ -204,6 +204,27 @@ TEST_F(PlayerDialog, theViewButtonMovesThePictureToItsOwnWindowAndBackWhilePlayi
     EXPECT_TRUE(panel.Unit()->IsRunning());
 }
 
+TEST_F(PlayerDialog, theZoomCommandsSizeTheVideoAreaToTheirShareOfThePicture) {
+    Panel panel({media_fixtures::MpegPsMpeg2Ac3()});
+    CBrenloDVDDlg& dialog = panel.Dialog();
+    ASSERT_TRUE(
+        PumpUntil([&] { return dialog.MediaMode() == MEDIA_FILE && panel.Unit()->IsRunning(); }));
+    struct Case {
+        int command;
+        QSize area;
+    };
+    for (const Case& c : {Case{ID_ZOOM_200, {1440, 960}}, Case{ID_ZOOM_50, {360, 240}},
+                          Case{ID_ZOOM_100, {720, 480}}}) {
+        dialog.DispatchCommand(c.command);
+        // The frame is never narrower than the panel.
+        const QSize wanted(std::max(c.area.width(), dialog.width()), c.area.height());
+        EXPECT_TRUE(PumpUntil([&] { return dialog.Frame()->GetVideoAreaSize() == wanted; }))
+            << c.command << ": " << dialog.Frame()->GetVideoAreaSize().width() << "x"
+            << dialog.Frame()->GetVideoAreaSize().height();
+        EXPECT_TRUE(panel.Unit()->IsRunning());
+    }
+}
+
 TEST_F(PlayerDialog, clicksOnTheTimeFieldStepThroughTheTimeModes) {
     Panel panel;
     CSkinStatic* time = panel.Dialog().Field(IDC_TIME_TEXT);
