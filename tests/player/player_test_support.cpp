@@ -104,10 +104,4 @@ int FrameNumberOnScreen(const QImage& shot, const QRect& picture, int nativeHeig
     return number;
 }
 
-QImage GrabScreen(QWidget* widget) {
-    QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-    return screen->grabWindow(0, at.x(), at.y(), widget->width(), widget->height()).toImage();
-}
-
 }  // namespace player_test

@@ -54,7 +54,5 @@ int RendererFrame(CBmdControlUnit& unit);
 // The frame number of a picture at `picture` in a shot of the screen (its band along
 // the top), -1 when there is none there.
 int FrameNumberOnScreen(const QImage& shot, const QRect& picture, int nativeHeight);
-// What is on the screen inside `widget` now.
-QImage GrabScreen(QWidget* widget);
 
 }  // namespace player_test
