@@ -173,7 +173,8 @@ private:
     void SetFieldText(int controlId, const QString& text);
     void SetFieldTooltip(int controlId, const QString& text);
     void ShowScanRate();
-    void SetupVideo();
+    // False when the medium was closed instead (a DVD on a small screen, refused).
+    bool SetupVideo();
     void ApplyInitialSize();
     void SetupSlider();
     void EnableByDvdDomain(int32_t domain, bool wideScreenCheck);

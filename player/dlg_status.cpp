@@ -128,7 +128,7 @@ void CBrenloDVDDlg::RefreshDvdTexts(bool on) {
                                         LoadString(IDS_DEFAULT_AUDIO));
 }
 
-void CBrenloDVDDlg::SetupVideo() {
+bool CBrenloDVDDlg::SetupVideo() {
     if (ReadSettingInt(settings::kPromptOnLowResolution.name,
                        settings::kPromptOnLowResolution.defaultInt) != 0 &&
         mediaMode_ == MEDIA_DVD) {
@@ -139,7 +139,7 @@ void CBrenloDVDDlg::SetupVideo() {
             warning.SetHelpContext(IDS_LOW_RESOLUTION);
             if (warning.exec() != QDialog::Accepted) {
                 ReleaseControlUnit(false);
-                return;
+                return false;
             }
             if (warning.DoNotPrompt())
                 WriteSettingInt(settings::kPromptOnLowResolution.name, 0);
@@ -161,6 +161,7 @@ void CBrenloDVDDlg::SetupVideo() {
     }
     unit_->SetViewMode(viewMode_, defaultSize);
     unit_->ShowVideo(true);
+    return true;
 }
 
 void CBrenloDVDDlg::ApplyInitialSize() {
@@ -365,10 +366,8 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             break;
         case EV_CLOSED:
             menuEnabled_[ID_PLAY_DVD] = true;
-            if (mediaMode_ == MEDIA_DVD) {
-                mediaMode_ = MEDIA_NONE;
+            if (mediaMode_ == MEDIA_DVD)
                 RefreshDvdTexts(false);
-            }
             mediaMode_ = MEDIA_NONE;
             if (frame_)
                 frame_->SetTitle(windowTitle());
@@ -478,8 +477,7 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
         case EV_DVD_OPENED:
             menuEnabled_[ID_PLAY_DVD] = false;
             mediaMode_ = MEDIA_DVD;
-            SetupVideo();
-            if (!unit_ || !unit_->Graph())
+            if (!SetupVideo())
                 break;
             EnableVideoCommands(true);
             EnableDvdMenu(true);
