@@ -212,6 +212,67 @@ TEST_F(PlayerDialog, theZoomCommandsSizeTheVideoAreaToTheirShareOfThePicture) {
     }
 }
 
+TEST_F(PlayerDialog, theDvdCodesFillTheTitleChapterAngleAndRatingFields) {
+    Panel panel;
+    CBrenloDVDDlg& dialog = panel.Dialog();
+    struct Case {
+        uint32_t code;
+        intptr_t param;
+        int field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {EV_DVD_TITLE, 3, IDC_TITLE_TEXT, "TITLE:3"},
+        {EV_DVD_TITLE, -1, IDC_TITLE_TEXT, ""},
+        {EV_DVD_CHAPTER, 12, IDC_CHAPTER_TEXT, "CHAPTER:12"},
+        {EV_DVD_CHAPTER, -1, IDC_CHAPTER_TEXT, ""},
+        {EV_DVD_ANGLE, 2, IDC_ANGLE_TEXT, "ANGLE:2"},
+        {EV_DVD_ANGLE, -1, IDC_ANGLE_TEXT, ""},
+        {EV_DVD_PARENTAL_LEVEL, 0xFF00, IDC_PARENTAL_TEXT, "RATING:U"},
+        {EV_DVD_PARENTAL_LEVEL, 0x2100, IDC_PARENTAL_TEXT, "RATING:G"},
+        {EV_DVD_PARENTAL_LEVEL, 0x2000, IDC_PARENTAL_TEXT, "RATING:R"},
+        {EV_DVD_PARENTAL_LEVEL, -1, IDC_PARENTAL_TEXT, ""},
+        {EV_DVD_AUDIO, 0, IDC_AUDIO_TEXT, "DEFAULT AUDIO"},
+        {EV_DVD_AUDIO, 0, IDC_AUDIO_GLYPH, "="},
+        {EV_DVD_SUBPICTURE, 0, IDC_SUBTITLE_TEXT, "NO SUBTITLES"},
+        {EV_DVD_SUBPICTURE, 0, IDC_SUBTITLE_GLYPH, "_"},
+    };
+    for (const Case& c : cases) {
+        dialog.OnPlayerEvent(c.code, c.param);
+        EXPECT_EQ(dialog.Field(c.field)->GetText(), QString::fromLatin1(c.text))
+            << PlayerEventName(c.code) << " " << c.param;
+    }
+    dialog.OnPlayerEvent(EV_DVD_PARENTAL_LEVEL, 0x8000);
+    EXPECT_EQ(dialog.Field(IDC_PARENTAL_TEXT)->toolTip(),
+              QStringLiteral("DVD Parental Level: Unrestricted"));
+}
+
+TEST_F(PlayerDialog, theDomainCodesSetTheControlsAndTheGlyph) {
+    Panel panel;
+    CBrenloDVDDlg& dialog = panel.Dialog();
+    struct Case {
+        int32_t domain;
+        EnableMask preset;
+        const char* glyph;
+    };
+    const Case cases[] = {
+        {DVD_DOMAIN_VIDEO_MANAGER_MENU, ENABLE_DVD_MENU, "}"},
+        {DVD_DOMAIN_TITLE, ENABLE_DVD_TITLE, "["},
+        {DVD_DOMAIN_FIRST_PLAY, ENABLE_DVD_TITLE, "["},
+        {DVD_DOMAIN_STOP, ENABLE_IDLE, "{"},
+    };
+    for (const Case& c : cases) {
+        dialog.OnPlayerEvent(EV_DVD_DOMAIN, c.domain);
+        EXPECT_EQ(dialog.StateGlyph(), QString::fromLatin1(c.glyph)) << c.domain;
+        // Nothing is open, so no picture: View stays off; there is no mixer.
+        EXPECT_EQ(dialog.GetEnableMask().low, c.preset.low & ~(MASK_VIEW | MASK_SOUND_CONTROLS))
+            << c.domain;
+        EXPECT_EQ(dialog.IsMenuCommandEnabled(ID_ROOT_MENU),
+                  c.domain != DVD_DOMAIN_FIRST_PLAY && c.domain != DVD_DOMAIN_STOP)
+            << c.domain;
+    }
+}
+
 TEST_F(PlayerDialog, clicksOnTheTimeFieldStepThroughTheTimeModes) {
     Panel panel;
     CSkinStatic* time = panel.Dialog().Field(IDC_TIME_TEXT);
