@@ -1,7 +1,6 @@
 // Runs with QT_SCALE_FACTOR=2: a screen of device pixel ratio 2.
 #include <gtest/gtest.h>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -52,13 +51,10 @@ TEST(HighDpi, jacketPixelsBecomeWholeBlocksAndTheShapeScalesWithThem) {
     QTest::mouseMove(panel.windowHandle(), QPoint(59, 39));
     QTest::qWait(50);
 
-    // What the X server shows, in device pixels.
-    QImage shown;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (shown = panel.screen()->grabWindow(panel.winId()).toImage()).pixel(2 * 20, 2 * 12) !=
-            qRgb(0, 255, 0),
-        5000);
-    ASSERT_GE(shown.width(), 120);
+    // The panel as drawn for the screen, in device pixels. (Not read back from the X
+    // server: other tests' windows on the same display may lie over this one.)
+    const QImage shown = panel.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(120, 80));
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 20; ++x) {
             const QRgb expected =
