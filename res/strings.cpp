@@ -156,6 +156,7 @@ constexpr StringEntry kStrings[] = {
     {4108, "its header is damaged."},
     {4109, "bitmaps of %1 bits per pixel with compression %2 are not supported."},
     {4110, "it is too large (%1 by %2 pixels)."},
+    {4301, "The web page %1 could not be opened: no web browser answered."},
     {32805, "Version"},
 };
 
