@@ -75,6 +75,14 @@ void CAboutBoxDlg::Build() {
     text(IDC_PRODUCT_NAME, productName_, du.ToPixels(95, 43, 93, 8), true);
     text(IDC_VERSION_LINE, versionLine_, du.ToPixels(95, 53, 93, 8), true);
     QLabel* legal = text(IDC_LEGAL_NOTICE, legalNotice_, du.ToPixels(95, 63, 93, 8), true);
+    if (legal->fontMetrics().horizontalAdvance(legalNotice_) > legal->width()) {
+        // A notice longer than its line takes two smaller lines, down to the frame's edge.
+        QFont smaller = legal->font();
+        smaller.setPointSizeF(smaller.pointSizeF() * 0.8);
+        legal->setFont(smaller);
+        legal->setWordWrap(true);
+        legal->setGeometry(du.ToPixels(95, 62, 93, 14));
+    }
     legal->setToolTip(legalNotice_);
 
     auto* group = new QGroupBox(this);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -42,6 +43,10 @@ TEST(AboutBox, showsTheProgramsVersionInformation) {
     EXPECT_EQ(Control(box, 1214)->text(), AboutVersionLine(GetFileVersion(), false));
     EXPECT_FALSE(Control(box, 1151)->text().isEmpty());
     EXPECT_FALSE(GetProductName().isEmpty());
+
+    // BMD_ABOUT_SCREENSHOT=file.png keeps a picture of the box to look at.
+    if (const char* file = std::getenv("BMD_ABOUT_SCREENSHOT"))
+        box.grab().save(QString::fromLocal8Bit(file));
 
     CAboutBoxDlg full(true, nullptr);
     EXPECT_EQ(full.VersionLine(), "Version " + GetFileVersion());
