@@ -24,7 +24,7 @@ bool CPanelKeyFilter::InPanelWindow(QObject* watched) const {
 
 bool CPanelKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate) {
+    if (type == QEvent::MouseButtonPress) {
         altAlone_ = false;
         return false;
     }

@@ -37,9 +37,10 @@ protected:
         layout->addWidget(control_);
         filter_ = new CPanelKeyFilter(
             &panel_, {[this](int command) { commands_.append(command); }, [this] { ++menus_; }});
+        // Keys are sent to the control itself: other test windows on the same display may
+        // take the activation, which the filter does not depend on.
         panel_.show();
-        panel_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel_));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
         control_->setFocus();
     }
 
