@@ -23,6 +23,7 @@
 #include "player/player_frame.h"
 #include "player/player_services.h"
 
+class CPanelParts;
 class CSkinButton;
 class CSkinSlider;
 class CSkinStatic;
@@ -216,4 +217,6 @@ private:
     ISettingsSheetHost* sheet_ = nullptr;
     std::map<int, std::function<void()>> commandHandlers_;
     std::map<int, bool> menuEnabled_;
+    // The parts with libraries of their own (keys, menus, mixer, About, jacket toggle).
+    std::unique_ptr<CPanelParts> parts_;
 };

@@ -22,6 +22,7 @@
 #include "player/brenlo_dvd_dlg.h"
 #include "player/message_boxes.h"
 #include "player/panel_controls.h"
+#include "player/panel_parts.h"
 #include "player/video_frame_adapter.h"
 #include "res/player_string_ids.h"
 #include "res/string_table.h"
@@ -44,6 +45,7 @@ CBrenloDVDDlg::CBrenloDVDDlg(QStringList commandLine, QWidget* parent)
     tick_.setInterval(1000);
     connect(&tick_, &QTimer::timeout, this, &CBrenloDVDDlg::OnPlayerTick);
     CreateControls();
+    parts_ = std::make_unique<CPanelParts>(*this);
 }
 
 CBrenloDVDDlg::~CBrenloDVDDlg() {

@@ -37,7 +37,9 @@ bool CPanelKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 
     if (key->key() == Qt::Key_Alt) {
         if (press && !key->isAutoRepeat())
-            altAlone_ = key->modifiers() == Qt::AltModifier;
+            // Whether the press carries Alt itself differs between window systems; any
+            // other modifier held makes it no menu key.
+            altAlone_ = (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0;
         if (!press && altAlone_) {
             altAlone_ = false;
             if (handlers_.showPanelMenu)

@@ -1,0 +1,109 @@
+#include "app/settings/setting_names.h"
+#include "app/settings/settings_store.h"
+#include "jacket/controls/skin_button.h"
+#include "jacket/controls/skin_slider.h"
+#include "player/brenlo_dvd_dlg.h"
+#include "player/command_ids.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+#include <QKeySequence>
+#include <QTest>
+
+namespace {
+
+// Message boxes that only record what they were asked to show.
+class RecordedBoxes : public IMessageBoxes {
+public:
+    MessageAnswer ShowMessage(const MessageBoxRequest& request) override {
+        shown.push_back(request);
+        return MessageAnswer::Ok;
+    }
+    std::vector<MessageBoxRequest> shown;
+};
+
+class PanelParts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_env::ClearSettings();
+        WriteSettingInt(settings::kDisplayFileTypesWarning.name, 0);
+        WriteSettingInt(settings::kDisplayHWWarning.name, 0);
+        dialog_ = std::make_unique<CBrenloDVDDlg>(QStringList{});
+        dialog_->SetMessageBoxes(&boxes_);
+        dialog_->SetShowSplash(false);
+        ASSERT_TRUE(dialog_->Initialise());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_->window()));
+    }
+    void TearDown() override {
+        dialog_.reset();
+        test_env::ClearSettings();
+    }
+
+    // Replaces a command's owner with one that records the command.
+    void Record(int command) {
+        dialog_->SetCommandHandler(command, [this, command] { ran_.append(command); });
+    }
+
+    void Type(int key, Qt::KeyboardModifiers modifiers, QWidget* to = nullptr) {
+        QTest::sendKeyEvent(QTest::Click, to ? to : dialog_.get(), Qt::Key(key), QString(),
+                            modifiers);
+    }
+
+    RecordedBoxes boxes_;
+    std::unique_ptr<CBrenloDVDDlg> dialog_;
+    QList<int> ran_;
+};
+
+TEST_F(PanelParts, acceleratorsReachTheirCommandsThroughThePanelsDispatch) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int command;  // as the dispatch hands it to its owner
+    } cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, IDC_AUDIO_TRACK},
+        {Qt::Key_L, Qt::ControlModifier, IDC_SUBTITLE_TRACK},
+        {Qt::Key_O, Qt::ControlModifier, IDC_SUBTITLE_TRACK},
+        {Qt::Key_M, Qt::ControlModifier, IDC_DVD_ROOT_MENU},
+        {Qt::Key_U, Qt::ControlModifier, IDC_DVD_RESUME},
+        {Qt::Key_V, Qt::ControlModifier, IDC_VOLUME},
+        {Qt::Key_H, Qt::ControlModifier, IDC_HELP},
+        {Qt::Key_E, Qt::ControlModifier, IDC_EJECT},
+        {Qt::Key_J, Qt::ControlModifier, IDC_TOGGLE_JACKET},
+        {Qt::Key_Up, Qt::NoModifier, IDC_DVD_UP},
+        {Qt::Key_Down, Qt::NoModifier, IDC_DVD_DOWN},
+        {Qt::Key_Left, Qt::NoModifier, IDC_DVD_LEFT},
+        {Qt::Key_Right, Qt::NoModifier, IDC_DVD_RIGHT},
+        {Qt::Key_Return, Qt::NoModifier, IDC_DVD_SELECT},
+        {Qt::Key_Enter, Qt::KeypadModifier, IDC_DVD_SELECT},
+        {Qt::Key_Return, Qt::ControlModifier, IDC_DVD_SELECT},
+    };
+    for (const Case& c : cases) Record(c.command);
+    // Keys typed on a panel control and on the panel itself.
+    QWidget* targets[] = {dialog_.get(), dialog_->Slider(IDC_VOLUME_SLIDER)};
+    for (QWidget* target : targets) {
+        for (const Case& c : cases) {
+            ran_.clear();
+            Type(c.key, c.modifiers, target);
+            EXPECT_EQ(ran_, QList<int>{c.command})
+                << QKeySequence(QKeyCombination(c.modifiers, Qt::Key(c.key)))
+                       .toString()
+                       .toStdString();
+        }
+    }
+}
+
+TEST_F(PanelParts, escapeKeepsThePanelOpen) {
+    Type(Qt::Key_Escape, Qt::NoModifier);
+    Type(Qt::Key_Escape, Qt::NoModifier, dialog_->Button(IDC_PLAY));
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_TRUE(dialog_->window()->isVisible());
+}
+
+TEST_F(PanelParts, altAloneRunsTheMenuCommand) {
+    Record(IDC_MENU);
+    Type(Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(ran_, QList<int>{IDC_MENU});
+}
+
+}  // namespace
