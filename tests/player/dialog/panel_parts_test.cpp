@@ -4,10 +4,15 @@
 #include "jacket/controls/skin_slider.h"
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
+#include "player/menus/panel_menu.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -100,10 +105,52 @@ TEST_F(PanelParts, escapeKeepsThePanelOpen) {
     EXPECT_TRUE(dialog_->window()->isVisible());
 }
 
-TEST_F(PanelParts, altAloneRunsTheMenuCommand) {
-    Record(IDC_MENU);
+// BMD_PANEL_SCREENSHOTS=folder keeps pictures of the whole screen to look at.
+void Screenshot(const QString& name) {
+    const QString folder = qEnvironmentVariable("BMD_PANEL_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name);
+}
+
+// The panel menu when it is open.
+QMenu* OpenMenu() {
+    QMenu* menu = nullptr;
+    const bool open = QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    });
+    return open ? menu : nullptr;
+}
+
+TEST_F(PanelParts, altAloneOpensThePanelMenuAtTheMenuButton) {
     Type(Qt::Key_Alt, Qt::NoModifier);
-    EXPECT_EQ(ran_, QList<int>{IDC_MENU});
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().at(0)->text(), "&File");
+    EXPECT_EQ(menu->actions().at(2)->text(), "&DVD");
+    EXPECT_FALSE(menu->actions().at(2)->isEnabled());  // no disc open
+    CSkinButton* button = dialog_->Button(IDC_MENU);
+    EXPECT_EQ(menu->pos(), button->mapToGlobal(button->rect().center()));
+    Screenshot("panel-menu.png");
+    // Escape closes the menu; the panel stays.
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(dialog_->window()->isVisible());
+}
+
+TEST_F(PanelParts, theMenuButtonOpensTheMenuAndAnEntryRunsItsCommand) {
+    Record(IDC_TOGGLE_JACKET);
+    QTest::mouseClick(dialog_->Button(IDC_MENU), Qt::LeftButton);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    // Closed has no entry to close while nothing is open.
+    EXPECT_FALSE(FindCommand(*menu, ID_CLOSE)->isEnabled());
+    EXPECT_EQ(FindCommand(*menu, ID_OPEN_STREAM), nullptr);
+    FindCommand(*menu, ID_TOGGLE_JACKET)->trigger();
+    EXPECT_EQ(ran_, QList<int>{IDC_TOGGLE_JACKET});
+    menu->close();
 }
 
 }  // namespace
