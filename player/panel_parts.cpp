@@ -1,14 +1,21 @@
 #include "player/panel_parts.h"
 
+#include "app/version.h"
 #include "jacket/controls/skin_button.h"
+#include "jacket/controls/skin_slider.h"
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
 #include "player/menus/panel_keys.h"
 #include "player/menus/panel_menu.h"
+#include "player/volume/mixer_sliders.h"
+#include "player/volume/volume_balance.h"
+#include "player/volume/volume_program.h"
 
 #include <QAction>
+#include <QMessageBox>
 
-CPanelParts::CPanelParts(CBrenloDVDDlg& dialog) : dialog_(dialog) {
+CPanelParts::CPanelParts(CBrenloDVDDlg& dialog, std::unique_ptr<IMixer> mixer)
+    : dialog_(dialog), mixer_(std::move(mixer)) {
     // Accelerators become commands before any control sees their keys.
     keys_ = new CPanelKeyFilter(
         &dialog_,
@@ -20,7 +27,13 @@ CPanelParts::CPanelParts(CBrenloDVDDlg& dialog) : dialog_(dialog) {
     connect(menu_, &CPanelMenu::Closed, &dialog_, [this] { dialog_.update(); });
     dialog_.SetCommandHandler(IDC_MENU, [this] { ShowPanelMenu(); });
     // The menu is loaded the first time a jacket is applied.
-    connect(&dialog_, &CBrenloDVDDlg::jacketApplied, this, [this] { menu_->Load(); });
+    // Each jacket shows the mixer's volume and balance in its sliders.
+    connect(&dialog_, &CBrenloDVDDlg::jacketApplied, this, [this] {
+        menu_->Load();
+        SyncBalanceSlider();
+        SyncVolumeSlider();
+    });
+    JoinMixer();
 }
 
 CPanelParts::~CPanelParts() = default;
@@ -43,4 +56,60 @@ void CPanelParts::ShowPanelMenu() {
     collect(*menu_->Menu());
     menu_->Popup(PanelMenuPosition(*dialog_.Button(IDC_MENU)), disabled,
                  dialog_.IsMenuCommandEnabled(ID_ROOT_MENU));
+}
+
+void CPanelParts::JoinMixer() {
+    sliders_ = std::make_unique<CMixerSliders>(mixer_.get());
+    CSkinSlider* volume = dialog_.Slider(IDC_VOLUME_SLIDER);
+    CSkinSlider* balance = dialog_.Slider(IDC_BALANCE_SLIDER);
+    connect(volume, &CSkinSlider::scrolled, this, [this, balance](int code, int position) {
+        sliders_->OnVolumeScroll(code, position, balance->GetPos());
+    });
+    connect(balance, &CSkinSlider::scrolled, this,
+            [this](int code, int position) { sliders_->OnBalanceScroll(code, position); });
+    dialog_.SetCommandHandler(IDC_VOLUME, [this] { LaunchVolumeProgram(); });
+    dialog_.SetHaveMixer(mixer_ && mixer_->IsAvailable());
+    if (!mixer_)
+        return;
+    // Changes made elsewhere, and the server going and coming.
+    connect(mixer_.get(), &IMixer::VolumeChanged, this, [this] {
+        SyncVolumeSlider();
+        SyncBalanceSlider();
+    });
+    connect(mixer_.get(), &IMixer::AvailabilityChanged, this, [this](bool available) {
+        dialog_.SetHaveMixer(available);
+        // Every panel state has the sound controls; only a missing mixer took them away.
+        if (available)
+            dialog_.SetEnableMask(dialog_.ChangeEnableMask({0, 0}, {MASK_SOUND_CONTROLS, 0}));
+        SyncVolumeSlider();
+        SyncBalanceSlider();
+    });
+}
+
+void CPanelParts::SyncVolumeSlider() {
+    CSkinSlider* slider = dialog_.Slider(IDC_VOLUME_SLIDER);
+    slider->SetRange(volume::kVolumeMin, volume::kVolumeMax);
+    slider->SetLineSize(volume::kVolumeLineSize);
+    slider->SetPageSize(volume::kVolumePageSize);
+    if (const std::optional<int> position = sliders_->SyncVolume()) {
+        slider->EnableWindow(true);
+        slider->SetPos(*position);
+    } else {
+        slider->EnableWindow(false);
+    }
+}
+
+void CPanelParts::SyncBalanceSlider() {
+    CSkinSlider* slider = dialog_.Slider(IDC_BALANCE_SLIDER);
+    slider->SetRange(volume::kBalanceMin, volume::kBalanceMax);
+    slider->SetLineSize(volume::kBalanceLineSize);
+    slider->SetPageSize(volume::kBalancePageSize);
+    if (const std::optional<int> position = sliders_->SyncBalance())
+        slider->SetPos(*position);
+}
+
+void CPanelParts::LaunchVolumeProgram() {
+    QString failure;
+    if (!LaunchVolumeControl(&failure))
+        QMessageBox::warning(&dialog_, GetProductName(), failure);
 }

@@ -5,6 +5,8 @@
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
 #include "player/menus/panel_menu.h"
+#include "player/volume/volume_program.h"
+#include "tests/player/volume/pulse_server.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +14,10 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -30,6 +34,11 @@ public:
 class PanelParts : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A sound server of the test's own, so that the panel's mixer disturbs no other test.
+        if (PrivateSoundServer::Installed() && sound_.Start())
+            qputenv("PULSE_SERVER", sound_.Address().toLocal8Bit());
+        else
+            qputenv("PULSE_SERVER", "unix:/nonexistent/bmd-no-sound-server");
         test_env::ClearSettings();
         WriteSettingInt(settings::kDisplayFileTypesWarning.name, 0);
         WriteSettingInt(settings::kDisplayHWWarning.name, 0);
@@ -42,6 +51,7 @@ protected:
     void TearDown() override {
         dialog_.reset();
         test_env::ClearSettings();
+        qunsetenv("PULSE_SERVER");
     }
 
     // Replaces a command's owner with one that records the command.
@@ -54,6 +64,7 @@ protected:
                             modifiers);
     }
 
+    PrivateSoundServer sound_;
     RecordedBoxes boxes_;
     std::unique_ptr<CBrenloDVDDlg> dialog_;
     QList<int> ran_;
@@ -151,6 +162,96 @@ TEST_F(PanelParts, theMenuButtonOpensTheMenuAndAnEntryRunsItsCommand) {
     FindCommand(*menu, ID_TOGGLE_JACKET)->trigger();
     EXPECT_EQ(ran_, QList<int>{IDC_TOGGLE_JACKET});
     menu->close();
+}
+
+bool SoundControlsEnabled(const CBrenloDVDDlg& dialog) {
+    return dialog.Slider(IDC_VOLUME_SLIDER)->isEnabled() &&
+           dialog.Slider(IDC_BALANCE_SLIDER)->isEnabled() && dialog.Button(IDC_VOLUME)->isEnabled();
+}
+
+bool SoundControlsDisabled(const CBrenloDVDDlg& dialog) {
+    return !dialog.Slider(IDC_VOLUME_SLIDER)->isEnabled() &&
+           !dialog.Slider(IDC_BALANCE_SLIDER)->isEnabled() &&
+           !dialog.Button(IDC_VOLUME)->isEnabled();
+}
+
+TEST_F(PanelParts, theSoundSlidersFollowChangesMadeElsewhere) {
+    if (!PrivateSoundServer::Installed())
+        GTEST_SKIP() << "no sound server program installed";
+    CSkinSlider* volume = dialog_->Slider(IDC_VOLUME_SLIDER);
+    CSkinSlider* balance = dialog_->Slider(IDC_BALANCE_SLIDER);
+    EXPECT_TRUE(SoundControlsEnabled(*dialog_));
+    EXPECT_EQ(volume->GetRangeMin(), 100);
+    EXPECT_EQ(volume->GetRangeMax(), 65535);
+    EXPECT_EQ(balance->GetRangeMin(), -10000);
+
+    bool ok = false;
+    sound_.Pactl({"set-sink-volume", "@DEFAULT_SINK@", "30000", "60000"}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return volume->GetPos() == 60000; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return balance->GetPos() == 5000; }));
+}
+
+TEST_F(PanelParts, aClickOnTheVolumeSliderSetsTheServersVolumeKeepingTheBalance) {
+    if (!PrivateSoundServer::Installed())
+        GTEST_SKIP() << "no sound server program installed";
+    CSkinSlider* volume = dialog_->Slider(IDC_VOLUME_SLIDER);
+    bool ok = false;
+    sound_.Pactl({"set-sink-volume", "@DEFAULT_SINK@", "10000", "20000"}, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->GetPos() == 20000; }));
+    // A click beside the thumb pages towards the click, on whichever end the thumb is not.
+    const QRect r = volume->rect();
+    const QPoint far = volume->IsVertical() ? QPoint(r.center().x(), r.top() + 1)
+                                            : QPoint(r.right() - 1, r.center().y());
+    QTest::mouseClick(volume, Qt::LeftButton, {}, far);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->GetPos() != 20000; }));
+    const unsigned position = static_cast<unsigned>(volume->GetPos());
+    const QList<unsigned> wanted{static_cast<unsigned>(position * 0.5 + 0.5), position};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sound_.SinkVolumes() == wanted; }))
+        << "slider at " << position;
+}
+
+TEST_F(PanelParts, theSoundControlsGreyWhileTheServerIsAwayAndComeBackWithIt) {
+    if (!PrivateSoundServer::Installed())
+        GTEST_SKIP() << "no sound server program installed";
+    ASSERT_TRUE(SoundControlsEnabled(*dialog_));
+    sound_.Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SoundControlsDisabled(*dialog_); }));
+    ASSERT_TRUE(sound_.Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SoundControlsEnabled(*dialog_); }, 10000));
+}
+
+TEST(PanelPartsNoServer, withoutASoundServerTheSoundControlsAreGrey) {
+    qputenv("PULSE_SERVER", "unix:/nonexistent/bmd-no-sound-server");
+    test_env::ClearSettings();
+    WriteSettingInt(settings::kDisplayFileTypesWarning.name, 0);
+    WriteSettingInt(settings::kDisplayHWWarning.name, 0);
+    RecordedBoxes boxes;
+    CBrenloDVDDlg dialog({});
+    dialog.SetMessageBoxes(&boxes);
+    dialog.SetShowSplash(false);
+    ASSERT_TRUE(dialog.Initialise());
+    EXPECT_TRUE(SoundControlsDisabled(dialog));
+    qunsetenv("PULSE_SERVER");
+}
+
+TEST_F(PanelParts, theVolumeButtonNamesTheProgramsItTriedWhenNoneIsInstalled) {
+    if (!FindVolumeProgram().isEmpty())
+        GTEST_SKIP() << "a volume program is installed; the test would start it";
+    QString shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start();
+    dialog_->DispatchCommand(IDC_VOLUME);
+    closer.stop();
+    EXPECT_TRUE(shown.contains("pavucontrol")) << shown.toStdString();
 }
 
 }  // namespace
