@@ -3,10 +3,12 @@
 #include "app/version.h"
 #include "jacket/controls/skin_button.h"
 #include "jacket/controls/skin_slider.h"
+#include "player/about/about_box_dlg.h"
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
 #include "player/menus/panel_keys.h"
 #include "player/menus/panel_menu.h"
+#include "player/menus/web_links.h"
 #include "player/volume/mixer_sliders.h"
 #include "player/volume/volume_balance.h"
 #include "player/volume/volume_program.h"
@@ -34,6 +36,10 @@ CPanelParts::CPanelParts(CBrenloDVDDlg& dialog, std::unique_ptr<IMixer> mixer)
         SyncVolumeSlider();
     });
     JoinMixer();
+
+    dialog_.SetCommandHandler(ID_ABOUT, [this] { ShowAbout(); });
+    dialog_.SetCommandHandler(ID_HOME_PAGE, [this] { OpenWebPage(ID_HOME_PAGE, &dialog_); });
+    dialog_.SetCommandHandler(ID_DVD_SUPPORT, [this] { OpenWebPage(ID_DVD_SUPPORT, &dialog_); });
 }
 
 CPanelParts::~CPanelParts() = default;
@@ -112,4 +118,9 @@ void CPanelParts::LaunchVolumeProgram() {
     QString failure;
     if (!LaunchVolumeControl(&failure))
         QMessageBox::warning(&dialog_, GetProductName(), failure);
+}
+
+void CPanelParts::ShowAbout() {
+    CAboutBoxDlg box(&dialog_);
+    box.exec();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The panel's parts that live in libraries of their own, joined to the dialog: the
 // accelerator table and the panel's keys, the panel menu, the mixer behind the volume and
-// balance sliders and the Volume button (more join as they are hooked up).
+// balance sliders and the Volume button, the About box and the web pages (more join as they
+// are hooked up).
 
 #include <QObject>
 #include <memory>
@@ -32,6 +33,7 @@ public:
 private:
     void JoinMixer();
     void LaunchVolumeProgram();
+    void ShowAbout();
 
     CBrenloDVDDlg& dialog_;
     CPanelKeyFilter* keys_ = nullptr;

@@ -254,4 +254,24 @@ TEST_F(PanelParts, theVolumeButtonNamesTheProgramsItTriedWhenNoneIsInstalled) {
     EXPECT_TRUE(shown.contains("pavucontrol")) << shown.toStdString();
 }
 
+TEST_F(PanelParts, theAboutCommandShowsTheAboutBoxOverThePanel) {
+    QString caption;
+    QWidget* parent = nullptr;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            parent = box->parentWidget();
+            Screenshot("about.png");
+            box->accept();
+        }
+    });
+    closer.start();
+    dialog_->DispatchCommand(ID_ABOUT);
+    closer.stop();
+    EXPECT_EQ(caption, "About BrenloDVD Player");
+    EXPECT_EQ(parent, dialog_.get());
+}
+
 }  // namespace
