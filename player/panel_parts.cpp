@@ -6,6 +6,7 @@
 #include "player/about/about_box_dlg.h"
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
+#include "player/menus/jacket_toggle.h"
 #include "player/menus/panel_keys.h"
 #include "player/menus/panel_menu.h"
 #include "player/menus/web_links.h"
@@ -38,6 +39,7 @@ CPanelParts::CPanelParts(CBrenloDVDDlg& dialog, std::unique_ptr<IMixer> mixer)
     JoinMixer();
 
     dialog_.SetCommandHandler(ID_ABOUT, [this] { ShowAbout(); });
+    dialog_.SetCommandHandler(IDC_TOGGLE_JACKET, [this] { ToggleJacket(); });
     dialog_.SetCommandHandler(ID_HOME_PAGE, [this] { OpenWebPage(ID_HOME_PAGE, &dialog_); });
     dialog_.SetCommandHandler(ID_DVD_SUPPORT, [this] { OpenWebPage(ID_DVD_SUPPORT, &dialog_); });
 }
@@ -123,4 +125,9 @@ void CPanelParts::LaunchVolumeProgram() {
 void CPanelParts::ShowAbout() {
     CAboutBoxDlg box(&dialog_);
     box.exec();
+}
+
+void CPanelParts::ToggleJacket() {
+    SwapCurrentAndAlternateJacket();
+    dialog_.ApplyJacket();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The panel's parts that live in libraries of their own, joined to the dialog: the
 // accelerator table and the panel's keys, the panel menu, the mixer behind the volume and
-// balance sliders and the Volume button, the About box and the web pages (more join as they
-// are hooked up).
+// balance sliders and the Volume button, the About box, the web pages and Toggle Jacket.
 
 #include <QObject>
 #include <memory>
@@ -34,6 +33,7 @@ private:
     void JoinMixer();
     void LaunchVolumeProgram();
     void ShowAbout();
+    void ToggleJacket();
 
     CBrenloDVDDlg& dialog_;
     CPanelKeyFilter* keys_ = nullptr;

@@ -12,12 +12,15 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -272,6 +275,52 @@ TEST_F(PanelParts, theAboutCommandShowsTheAboutBoxOverThePanel) {
     closer.stop();
     EXPECT_EQ(caption, "About BrenloDVD Player");
     EXPECT_EQ(parent, dialog_.get());
+}
+
+TEST_F(PanelParts, toggleJacketTwiceReturnsToTheSamePanel) {
+    const QSize advanced = dialog_->size();
+    const QPoint place = dialog_->pos();
+    QWidget* frame = dialog_->window();
+    EXPECT_EQ(advanced + QSize(1, 1), dialog_->Jacket().GetBackgroundPanelBitmap().size());
+
+    Type(Qt::Key_J, Qt::ControlModifier);
+    const QSize basic = dialog_->size();
+    EXPECT_NE(basic, advanced);
+    EXPECT_EQ(basic + QSize(1, 1), dialog_->Jacket().GetBackgroundPanelBitmap().size());
+    EXPECT_EQ(ReadSettingString(settings::kCurrentJacket.name, ""), "[Default Basic Jacket]");
+    EXPECT_EQ(ReadSettingString(settings::kAlternateJacket.name, ""), "[Default Advanced Jacket]");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->width() >= basic.width(); }));
+    Screenshot("basic-jacket.png");
+
+    QTest::mouseClick(dialog_->Button(IDC_TOGGLE_JACKET), Qt::LeftButton);
+    EXPECT_EQ(dialog_->size(), advanced);
+    EXPECT_EQ(dialog_->pos(), place);
+    EXPECT_EQ(ReadSettingString(settings::kCurrentJacket.name, ""), "[Default Advanced Jacket]");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->width() >= advanced.width(); }));
+    Screenshot("advanced-jacket.png");
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PanelParts, aBrokenUserJacketFallsBackWithItsMessage) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile broken(folder.filePath("Broken.bji"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("[Brenlo Jacket Info]\r\nName: Broken\r\n[Background Panel]\r\nNoSuch.bmp\r\n");
+    broken.close();
+    WriteSettingString(settings::kJacketDir.name, folder.path());
+    WriteSettingString(settings::kAlternateJacket.name, "Broken.bji");
+    const QSize advanced = dialog_->size();
+
+    Type(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(dialog_->size(), advanced);
+    EXPECT_EQ(ReadSettingString(settings::kCurrentJacket.name, ""), "[Default Advanced Jacket]");
+    const auto fellBack =
+        std::find_if(boxes_.shown.begin(), boxes_.shown.end(),
+                     [](const MessageBoxRequest& r) { return r.stringId == 747; });
+    ASSERT_NE(fellBack, boxes_.shown.end());
+    EXPECT_TRUE(fellBack->text.contains(folder.filePath("Broken.bji")))
+        << fellBack->text.toStdString();
 }
 
 }  // namespace
