@@ -11,7 +11,11 @@ function(bmd_test name)
   else()
     target_link_libraries(${name} PRIVATE bmd_test_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} bmd_test_common)
+  target_precompile_headers(${name} REUSE_FROM bmd_test_pch)
+  # Test code is compiled with light optimisation: it is mostly expanded macros, and -O2
+  # doubles its compile time for no gain. The code under test keeps its own level.
+  target_compile_options(${name} PRIVATE -O1)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

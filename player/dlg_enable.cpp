@@ -93,6 +93,8 @@ void CBrenloDVDDlg::ApplyUserOperations(int32_t flags) {
 void CBrenloDVDDlg::ApplyEnableMask() {
     // A command whose owner has not joined yet stays grey.
     EnableMask shown = mask_;
+    if (!haveMixer_)
+        shown.low &= ~MASK_SOUND_CONTROLS;
     for (const OwnedControl& owned : kOwnedControls)
         if (!HasCommandHandler(owned.command)) {
             shown.low &= ~owned.lowBit;

@@ -133,6 +133,7 @@ void CBrenloDVDDlg::OnInitDialog() {
     frame_ = std::make_unique<CVideoPlayerFrame>();
     frame_->SetTitle(GetProductName());
     frame_->SetCloseHandler([this] { done(QDialog::Accepted); });
+    frame_->SetDropHandler([this](const QMimeData* data) { OnDropFiles(data); });
     frame_->SetDiscArrivalHandler([this](const QString& root) { OpenAsPlayList({root}); });
     frame_->SeparateVideo()->SetCaption(GetProductName());
     frame_->SetControlUnit(unit_.get());
@@ -352,13 +353,14 @@ void CBrenloDVDDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CBrenloDVDDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
-        event->acceptProposedAction();
+    dragMoveEvent(event);
 }
 
 void CBrenloDVDDlg::dragMoveEvent(QDragMoveEvent* event) {
     if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CBrenloDVDDlg::dropEvent(QDropEvent* event) {

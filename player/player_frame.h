@@ -12,6 +12,7 @@
 
 class CBmdControlUnit;
 class CJacketInfo;
+class QMimeData;
 class QWidget;
 
 class IPlayerFrame {
@@ -41,6 +42,8 @@ public:
     // The embedded and the separate video window.
     virtual IVideoWindowPort* EmbeddedVideo() = 0;
     virtual IVideoWindowPort* SeparateVideo() = 0;
+    // Drops on the frame and its video area go here.
+    virtual void SetDropHandler(std::function<void(const QMimeData*)> handler) = 0;
     // The close box or Alt+F4 on the frame: asks the panel to end.
     virtual void SetCloseHandler(std::function<void()> handler) = 0;
     // A DVD-Video disc arrived with bAutoPlayDvd set and nothing open: its volume root.

@@ -1,6 +1,8 @@
 #include "player/video_frame_adapter.h"
 
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 
 #include "playback/control_unit/control_unit.h"
 #include "video/separate_video_wnd.h"
@@ -97,12 +99,34 @@ IVideoWindowPort* CVideoPlayerFrame::SeparateVideo() {
 }
 
 bool CVideoPlayerFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == frame_.get() && event->type() == QEvent::Close) {
-        // The player ends through the panel, which saves its place first.
-        event->ignore();
-        if (onClose_)
-            onClose_();
-        return true;
+    if (watched != frame_.get())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::Close:
+            // The player ends through the panel, which saves its place first.
+            event->ignore();
+            if (onClose_)
+                onClose_();
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // Taken here: the frame would pass the drag to the panel, whose parent it is,
+            // and a drag the panel leaves would come back to the frame without end.
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasUrls() || drag->mimeData()->hasText())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop->acceptProposedAction();
+            if (onDrop_)
+                onDrop_(drop->mimeData());
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
 }

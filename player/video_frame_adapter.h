@@ -33,6 +33,9 @@ public:
     IVideoWindowPort* EmbeddedVideo() override;
     IVideoWindowPort* SeparateVideo() override;
     void SetCloseHandler(std::function<void()> handler) override { onClose_ = std::move(handler); }
+    void SetDropHandler(std::function<void(const QMimeData*)> handler) override {
+        onDrop_ = std::move(handler);
+    }
     void SetDiscArrivalHandler(std::function<void(const QString&)> handler) override {
         onDisc_ = std::move(handler);
     }
@@ -47,5 +50,6 @@ private:
     std::unique_ptr<CVideoFrameWnd> frame_;
     std::unique_ptr<CSeparateVideoWnd> separate_;
     std::function<void()> onClose_;
+    std::function<void(const QMimeData*)> onDrop_;
     std::function<void(const QString&)> onDisc_;
 };

@@ -1,0 +1,224 @@
+// The real panel on the X server with real media: playing, the transport buttons and the
+// state glyph, the enable mask in each media mode, the position slider, the keys that
+// must not end the panel and what shutdown keeps.
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include "app/settings/settings_store.h"
+#include "jacket/controls/skin_button.h"
+#include "jacket/controls/skin_slider.h"
+#include "jacket/controls/skin_static.h"
+#include "playback/graph/filter_graph.h"
+#include "player/command_ids.h"
+#include "player/panel_controls.h"
+#include "tests/player/player_test_support.h"
+#include "tests/support/media_fixtures.h"
+
+using namespace player_test;
+
+namespace {
+
+class PlayerDialog : public ::testing::Test {
+protected:
+    void SetUp() override { FreshSettings(); }
+};
+
+// The mean brightness of a picture.
+int MeanGrey(const QImage& picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    qint64 sum = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) sum += line[x];
+    }
+    return grey.isNull() ? 0 : int(sum / (qint64(grey.width()) * grey.height()));
+}
+
+TEST_F(PlayerDialog, aFileOnTheCommandLinePlaysInTheFrameAndItsFramesChange) {
+    Panel panel({media_fixtures::MpegPsMpeg2Ac3()});
+    ASSERT_TRUE(PumpUntil([&] { return panel.Dialog().MediaMode() == MEDIA_FILE; }));
+    CBmdControlUnit& unit = *panel.Unit();
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(unit) >= 0; }));
+    const int first = RendererFrame(unit);
+    ASSERT_TRUE(PumpUntil([&] { return RendererFrame(unit) > first + 5; }))
+        << "frames do not advance from " << first;
+
+    auto* video = dynamic_cast<QWidget*>(panel.Dialog().Frame()->EmbeddedVideo());
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->isVisible());
+    EXPECT_GE(video->width(), 320);
+    // The colour bars are on the screen, not a black window.
+    EXPECT_TRUE(PumpUntil([&] { return MeanGrey(GrabScreen(video)) > 60; }));
+    EXPECT_TRUE(panel.Frame()->windowTitle().endsWith(QStringLiteral("ps_mpeg2_ac3.mpg")));
+    EXPECT_TRUE(panel.Dialog().IsTickRunning());
+}
+
+TEST_F(PlayerDialog, pauseStopAndPlayChangeTheButtonsAndTheStateGlyph) {
+    Panel panel({media_fixtures::MpegPsMpeg2Ac3()});
+    CBrenloDVDDlg& dialog = panel.Dialog();
+    ASSERT_TRUE(
+        PumpUntil([&] { return dialog.MediaMode() == MEDIA_FILE && panel.Unit()->IsRunning(); }));
+    EXPECT_EQ(dialog.StateGlyph(), QStringLiteral("["));
+    EXPECT_FALSE(dialog.Button(IDC_PLAY)->isEnabled());
+
+    panel.Click(IDC_PAUSE);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Button(IDC_PLAY)->isEnabled(); }));
+    EXPECT_EQ(dialog.StateGlyph(), QStringLiteral("]"));
+    EXPECT_FALSE(dialog.Button(IDC_PAUSE)->isEnabled());
+    EXPECT_EQ(panel.Unit()->playerState, PLAYER_PAUSED);
+
+    panel.Click(IDC_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Button(IDC_PAUSE)->isEnabled(); }));
+    EXPECT_EQ(dialog.StateGlyph(), QStringLiteral("["));
+
+    panel.Click(IDC_STOP);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.Button(IDC_STOP)->isEnabled(); }));
+    EXPECT_EQ(dialog.StateGlyph(), QStringLiteral("{"));
+    EXPECT_TRUE(dialog.Button(IDC_PLAY)->isEnabled());
+    EXPECT_EQ(dialog.Slider(IDC_POSITION_SLIDER)->GetPos(), 0);
+}
+
+// The controls the panel enables, from the mask bits; commands of parts that have not
+// joined (help, volume, menu, properties, jacket toggle, track pop-ups, eject) stay grey.
+EnableMask ShownMask(EnableMask mask) {
+    mask.low &= ~(MASK_PROPERTIES | MASK_HELP | MASK_VOLUME | MASK_MENU | MASK_TOGGLE_JACKET |
+                  MASK_AUDIO_TRACK | MASK_SUBTITLE_TRACK | MASK_SOUND_CONTROLS);
+    mask.high &= ~MASKH_EJECT;
+    return mask;
+}
+
+void ExpectControlsMatch(CBrenloDVDDlg& dialog, EnableMask expected, const char* what) {
+    const EnableMask shown = ShownMask(expected);
+    for (const PanelControl& control : kPanelButtons)
+        EXPECT_EQ(dialog.Button(control.controlId)->isEnabled(),
+                  IsEnabledInMask(shown, control.lowBit, control.highBit))
+            << what << ": button " << control.controlId;
+    for (const PanelControl& control : kPanelSliders)
+        EXPECT_EQ(dialog.Slider(control.controlId)->isEnabled(),
+                  IsEnabledInMask(shown, control.lowBit, control.highBit))
+            << what << ": slider " << control.controlId;
+}
+
+TEST_F(PlayerDialog, eachMediaModeEnablesTheControlsOfItsState) {
+    struct Case {
+        const char* what;
+        QString file;
+        int mediaMode;
+        EnableMask expected;  // while playing
+    };
+    const Case cases[] = {
+        {"a file with picture",
+         media_fixtures::MpegPsMpeg2Mpa(),
+         MEDIA_FILE,
+         {(ENABLE_FILE_PLAYING.low | MASK_VIEW) & ~MASK_SOUND_CONTROLS, ENABLE_FILE_PLAYING.high}},
+        {"a file without picture",
+         media_fixtures::AudioOnlyMp3(),
+         MEDIA_NO_VIDEO,
+         {ENABLE_FILE_PLAYING.low & ~(MASK_VIEW | MASK_SOUND_CONTROLS), ENABLE_FILE_PLAYING.high}},
+    };
+    {
+        Panel idle;
+        EXPECT_EQ(idle.Dialog().MediaMode(), MEDIA_NONE);
+        ExpectControlsMatch(idle.Dialog(), ENABLE_IDLE, "nothing open");
+    }
+    for (const Case& c : cases) {
+        Panel panel({c.file});
+        CBrenloDVDDlg& dialog = panel.Dialog();
+        ASSERT_TRUE(PumpUntil([&] {
+            return dialog.MediaMode() == c.mediaMode && dialog.Button(IDC_PAUSE)->isEnabled();
+        })) << c.what;
+        // Without a mixer the sound controls are off in every state.
+        EXPECT_EQ(dialog.GetEnableMask(), c.expected)
+            << c.what << std::hex << " mask " << dialog.GetEnableMask().low;
+        ExpectControlsMatch(dialog, c.expected, c.what);
+    }
+}
+
+TEST_F(PlayerDialog, theAudioOnlyFileShowsThePanelAloneWithItsNameInTheTitle) {
+    Panel panel({media_fixtures::AudioOnlyMp3()});
+    ASSERT_TRUE(PumpUntil([&] { return panel.Dialog().MediaMode() == MEDIA_NO_VIDEO; }));
+    auto* video = dynamic_cast<QWidget*>(panel.Dialog().Frame()->EmbeddedVideo());
+    EXPECT_FALSE(video->isVisible());
+    EXPECT_TRUE(panel.Frame()->windowTitle().contains(QStringLiteral(" - ")));
+}
+
+TEST_F(PlayerDialog, thePositionSliderDraggedToTheMiddleSeeksThere) {
+    Panel panel({media_fixtures::MpegPsMpeg2Ac3()});
+    CBrenloDVDDlg& dialog = panel.Dialog();
+    ASSERT_TRUE(
+        PumpUntil([&] { return dialog.MediaMode() == MEDIA_FILE && panel.Unit()->IsRunning(); }));
+    panel.Click(IDC_PAUSE);
+    ASSERT_TRUE(PumpUntil([&] { return panel.Unit()->playerState == PLAYER_PAUSED; }));
+    CSkinSlider* slider = dialog.Slider(IDC_POSITION_SLIDER);
+    const int64_t duration = panel.Unit()->GetDuration();
+    ASSERT_GE(duration, 2000);
+    ASSERT_EQ(slider->GetRangeMax(), duration);
+
+    const TrackbarLayout layout = slider->Layout();
+    const QPoint from = slider->DrawnThumb().center();
+    const QPoint middle(layout.channel.left() + layout.channel.width() / 2, from.y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, from);
+    QTest::mouseMove(slider, (from + middle) / 2);
+    QTest::mouseMove(slider, middle);
+    EXPECT_FALSE(dialog.IsTickRunning()) << "no tick moves the slider under the hand";
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(dialog.IsTickRunning());
+
+    const int64_t wanted = duration / 2;
+    EXPECT_NEAR(slider->GetPos(), wanted, duration / 20);
+    // The control unit reports whole seconds; the graph says where it stands exactly.
+    double seconds = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        panel.Unit()->Graph()->MediaPosition()->get_CurrentPosition(&seconds);
+        return std::abs(seconds * 1000 - double(wanted)) < duration / 20;
+    })) << "position "
+        << seconds << " s of " << duration << " ms";
+    // The time field shows where it landed.
+    EXPECT_EQ(dialog.Field(IDC_TIME_TEXT)->GetText(),
+              QString::asprintf("00:00:%.2d", int(panel.Unit()->GetPosition() / 1000)));
+}
+
+TEST_F(PlayerDialog, clicksOnTheTimeFieldStepThroughTheTimeModes) {
+    Panel panel;
+    CSkinStatic* time = panel.Dialog().Field(IDC_TIME_TEXT);
+    ASSERT_TRUE(time->isVisible());
+    const int expected[] = {20, 22, 21};
+    for (int mode : expected) {
+        QTest::mouseClick(time, Qt::LeftButton, {}, time->rect().center());
+        EXPECT_EQ(ReadSettingInt("nTimeMode", 0), mode);
+    }
+    EXPECT_EQ(time->toolTip(), QStringLiteral("Time Elapsed"));
+    EXPECT_EQ(panel.Dialog().Field(IDC_TIME_DESCRIPTION)->GetText(), QStringLiteral("ELAPSED"));
+}
+
+TEST_F(PlayerDialog, enterAndEscapeKeepThePanelOpen) {
+    Panel panel;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(&panel.Dialog(), key);
+        EXPECT_TRUE(panel.Frame()->isVisible());
+        EXPECT_TRUE(panel.Dialog().isVisible());
+    }
+    EXPECT_TRUE(panel.Dialog().DispatchCommand(IDCANCEL_COMMAND));
+    EXPECT_TRUE(panel.Frame()->isVisible());
+}
+
+TEST_F(PlayerDialog, endingThePanelKeepsItsPlaceAndViewMode) {
+    WriteSettingInt("nViewMode", 13);
+    {
+        Panel panel;
+        panel.Frame()->move(120, 90);
+        PumpFor(100);
+        panel.Dialog().DispatchCommand(ID_EXIT);
+        EXPECT_FALSE(panel.Frame()->isVisible());
+    }
+    const SettingRect saved = ReadSettingRect("oPositionRect");
+    EXPECT_EQ(saved.left, 120);
+    EXPECT_EQ(saved.top, 90);
+    EXPECT_GT(saved.right, saved.left);
+    EXPECT_EQ(ReadSettingInt("nViewMode", 0), 13);
+}
+
+}  // namespace
