@@ -1,5 +1,6 @@
 #include "app/brenlo_dvd_app.h"
 #include "app/command_line.h"
+#include "app/desktop/termination_signals.h"
 #include "app/platform/display_platform.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("com.brenlo.BrenloDVD"));
     QApplication::setOrganizationName(QStringLiteral("Brenlo Technology Corp."));
     QApplication::setApplicationName(QStringLiteral("BrenloDVD Player"));
+    QuitOnTerminationSignals();
     CBrenloDVDApp app(executableName, commandLine.media);
     app.InitInstance();
     return 0;

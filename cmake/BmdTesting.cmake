@@ -1,9 +1,9 @@
-# bmd_test(name SOURCES ... LIBS ... [GUI])
+# bmd_test(name SOURCES ... LIBS ... [GUI] [TIMEOUT s] [ENVIRONMENT VAR=value])
 # A test executable with GoogleTest. GUI tests get a QApplication on the xcb platform
 # (a real X server: the test command starts Xvfb when no display is set); others get
 # a QCoreApplication. Tests are discovered when ctest runs, so discovery has a display.
 function(bmd_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   find_package(GTest REQUIRED)
   if(ARG_GUI)
@@ -21,5 +21,5 @@ function(bmd_test name)
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 
+#include "app/desktop/file_associations.h"
+#include "app/desktop/screen_saver.h"
 #include "jacket/jacket_info.h"
 #include "playback/control_unit/control_unit.h"
 #include "playback/control_unit/player_event_relay.h"
@@ -24,6 +26,7 @@
 #include "player/player_services.h"
 
 class CPanelParts;
+class CPanelRemote;
 class CSkinButton;
 class CSkinSlider;
 class CSkinStatic;
@@ -60,7 +63,11 @@ public:
     // Whether a menu command is enabled (the panel menu greys the ones that are not);
     // commands the panel never greys answer true.
     bool IsMenuCommandEnabled(int id) const;
-    void SetSettingsSheet(ISettingsSheetHost* sheet) { sheet_ = sheet; }
+    void SetSettingsSheet(ISettingsSheetHost* sheet) {
+        sheet_ = sheet;
+        ApplyEnableMask();
+    }
+    // The desktop's file associations (the XDG ones unless a test gives others).
     void SetFileAssociations(IFileAssociations* associations);
     void SetMessageBoxes(IMessageBoxes* boxes);
     // Whether a mixer is open (the volume part sets it); without one the sound controls
@@ -139,6 +146,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -179,6 +187,7 @@ private:
     void EnableVideoCommands(bool on);
     void EnableDvdMenu(bool on);
     QString MediaTitle() const;
+    void UpdateScreenSaver();
 
     // Opening.
     template <typename Work>
@@ -212,11 +221,17 @@ private:
     std::unique_ptr<CPlayerEventRelay> relay_;
     std::unique_ptr<IMessageBoxes> ownBoxes_;
     IMessageBoxes* boxes_ = nullptr;
-    CNoFileAssociations noAssociations_;
-    IFileAssociations* associations_ = &noAssociations_;
+    CXdgFileAssociations desktopAssociations_;
+    IFileAssociations* associations_ = &desktopAssociations_;
+    // The screen saver: the user's override for the panel's life, kept away while a
+    // video plays.
+    CX11ScreenSaverParameters screenSaverParameters_;
+    CScreenSaverOverride screenSaverOverride_{screenSaverParameters_};
+    CScreenSaverInhibitor screenSaverInhibitor_{screenSaverParameters_};
     ISettingsSheetHost* sheet_ = nullptr;
     std::map<int, std::function<void()>> commandHandlers_;
     std::map<int, bool> menuEnabled_;
     // The parts with libraries of their own (keys, menus, mixer, About, jacket toggle).
     std::unique_ptr<CPanelParts> parts_;
+    std::unique_ptr<CPanelRemote> remote_;
 };

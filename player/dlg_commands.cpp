@@ -1,9 +1,11 @@
 // Command dispatch: every button, menu command and accelerator of the panel, by id.
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMouseEvent>
 
 #include "app/settings/setting_names.h"
 #include "app/settings/settings_store.h"
@@ -237,4 +239,22 @@ void CBrenloDVDDlg::OnCapture() {
 void CBrenloDVDDlg::SendViewCommand(int32_t command) {
     if (unit_)
         unit_->SendViewCommand(command);
+}
+
+void CBrenloDVDDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Control and Shift with a double click of the left button alone: the colour behind
+    // the video, used from the next start.
+    if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
+            (Qt::ControlModifier | Qt::ShiftModifier)) {
+        const QRgb current = QRgb(ReadSettingInt(settings::kVideoBackgroundColor.name,
+                                                 settings::kVideoBackgroundColor.defaultInt));
+        // The setting keeps the colour as 0x00BBGGRR.
+        const QColor chosen =
+            QColorDialog::getColor(QColor(qBlue(current), qGreen(current), qRed(current)), this);
+        if (chosen.isValid())
+            WriteSettingInt(settings::kVideoBackgroundColor.name,
+                            int32_t(chosen.red() | chosen.green() << 8 | chosen.blue() << 16));
+    }
+    QDialog::mouseDoubleClickEvent(event);
 }

@@ -96,7 +96,8 @@ void CBrenloDVDDlg::ApplyEnableMask() {
     if (!haveMixer_)
         shown.low &= ~MASK_SOUND_CONTROLS;
     for (const OwnedControl& owned : kOwnedControls)
-        if (!HasCommandHandler(owned.command)) {
+        if (owned.command == IDC_PROPERTIES ? sheet_ == nullptr
+                                            : !HasCommandHandler(owned.command)) {
             shown.low &= ~owned.lowBit;
             shown.high &= ~owned.highBit;
         }

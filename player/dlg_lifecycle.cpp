@@ -23,6 +23,7 @@
 #include "player/message_boxes.h"
 #include "player/panel_controls.h"
 #include "player/panel_parts.h"
+#include "player/remote_control.h"
 #include "player/video_frame_adapter.h"
 #include "player/volume/pulse_mixer.h"
 #include "res/player_string_ids.h"
@@ -63,7 +64,7 @@ void CBrenloDVDDlg::SetMessageBoxes(IMessageBoxes* boxes) {
 }
 
 void CBrenloDVDDlg::SetFileAssociations(IFileAssociations* associations) {
-    associations_ = associations ? associations : &noAssociations_;
+    associations_ = associations ? associations : &desktopAssociations_;
 }
 
 MessageAnswer CBrenloDVDDlg::Message(int id, const QString& placeholder, MessageButtons buttons) {
@@ -170,7 +171,7 @@ void CBrenloDVDDlg::OnInitDialog() {
 
     if (ReadSettingInt(settings::kDisplayFileTypesWarning.name,
                        settings::kDisplayFileTypesWarning.defaultInt) != 0 &&
-        !associations_->IsAssociated(QStringLiteral(".mpg"), LoadString(IDS_PROG_ID)))
+        !associations_->IsAssociated(QStringLiteral(".mpg")))
         OfferAssociation();
     RebuildRecentFileMenu();
 
@@ -180,6 +181,7 @@ void CBrenloDVDDlg::OnInitDialog() {
         note.exec();
     }
 
+    remote_ = std::make_unique<CPanelRemote>(*this);
     if (!commandLine_.isEmpty())
         OpenAsPlayList(commandLine_);
 }
@@ -199,6 +201,8 @@ void CBrenloDVDDlg::Shutdown() {
         WriteSettingInt(settings::kViewMode.name, viewMode_);
     }
     SetRunEvent(false);
+    remote_.reset();
+    screenSaverInhibitor_.SetVideoPlaying(false);
     if (sheet_ && sheet_->Exists())
         sheet_->Destroy();
     // Nothing keeps playing once the panel has ended.

@@ -200,14 +200,7 @@ void CBrenloDVDDlg::OfferAssociation() {
     warning.SetOkCaption(IDS_YES);
     warning.SetCancelCaption(IDS_NO);
     warning.SetHelpContext(IDS_ASSOCIATE_PROMPT);
-    if (warning.exec() == QDialog::Accepted) {
-        const QString command =
-            QStringLiteral("\"%1\" %f").arg(QCoreApplication::applicationFilePath());
-        associations_->Register(
-            LoadString(IDS_PROG_ID), command,
-            {QStringLiteral(".mpg"), QStringLiteral(".vob"), QStringLiteral(".mpeg"),
-             QStringLiteral(".mpe"), QStringLiteral(".vbs"), QStringLiteral(".mpv"),
-             QStringLiteral(".mpa"), QStringLiteral(".mp2"), QStringLiteral(".mp3")});
-    }
+    if (warning.exec() == QDialog::Accepted)
+        associations_->Associate(PlayerFileExtensions());
     WriteSettingInt(settings::kDisplayFileTypesWarning.name, warning.DoNotPrompt() ? 0 : 1);
 }

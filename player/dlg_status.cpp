@@ -22,6 +22,7 @@
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
 #include "player/event_params.h"
+#include "player/remote_control.h"
 #include "player/time_text.h"
 #include "res/player_string_ids.h"
 #include "res/string_table.h"
@@ -547,7 +548,16 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
         default:
             break;
     }
+    UpdateScreenSaver();
+    if (remote_)
+        remote_->PanelChanged();
     emit playerEventHandled(code);
+}
+
+void CBrenloDVDDlg::UpdateScreenSaver() {
+    const bool video =
+        mediaMode_ == MEDIA_FILE || mediaMode_ == MEDIA_DVD || mediaMode_ == MEDIA_VCD;
+    screenSaverInhibitor_.SetVideoPlaying(video && unit_ && unit_->IsRunning());
 }
 
 void CBrenloDVDDlg::OnPositionSlider(int code, int position) {

@@ -1,10 +1,7 @@
 #pragma once
-// What other parts of the player give the panel: the settings sheet and the desktop's
-// file associations. Each has a default that does nothing, so the panel works before
-// its owner fills it.
+// What the settings sheet gives the panel; without one, Properties stays grey.
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 
 #include "playback/control_unit/notify_callback.h"
@@ -26,24 +23,6 @@ public:
     // A status text for the DVD debug page.
     virtual void ShowStatusText(const QString& text) = 0;
     virtual void Destroy() = 0;
-};
-
-// The file associations of the desktop.
-class IFileAssociations {
-public:
-    virtual ~IFileAssociations() = default;
-    // True when files of `extension` (".mpg") open with `progId` by default.
-    virtual bool IsAssociated(const QString& extension, const QString& progId) = 0;
-    // Makes the player the default for these extensions, opening with `command`.
-    virtual void Register(const QString& progId, const QString& command,
-                          const QStringList& extensions) = 0;
-};
-
-// Until the desktop integration fills it: nothing is associated, registering does nothing.
-class CNoFileAssociations final : public IFileAssociations {
-public:
-    bool IsAssociated(const QString&, const QString&) override { return false; }
-    void Register(const QString&, const QString&, const QStringList&) override {}
 };
 
 // The page-selection bits of the settings sheet.

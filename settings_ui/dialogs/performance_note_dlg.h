@@ -18,7 +18,7 @@ public:
 
     static constexpr int kHelpContext = 1147;
 
-protected:
+    // OK: opens the help topic and stops the note as its boxes say.
     void accept() override;
 
 private:

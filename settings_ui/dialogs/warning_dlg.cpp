@@ -79,6 +79,10 @@ void CWarningDlg::timerEvent(QTimerEvent* event) {
         QDialog::timerEvent(event);
         return;
     }
+    Tick();
+}
+
+void CWarningDlg::Tick() {
     --countdown_;
     if (countdown_ > 0) {
         QString text = LoadString(IDS_COUNTDOWN);
@@ -88,7 +92,8 @@ void CWarningDlg::timerEvent(QTimerEvent* event) {
         countdownText_->show();
         return;
     }
-    killTimer(timer_);
+    if (timer_)
+        killTimer(timer_);
     timer_ = 0;
     accept();
 }

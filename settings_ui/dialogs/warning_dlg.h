@@ -33,6 +33,9 @@ public:
     QPushButton* CancelButton() const { return cancel_; }
     QCheckBox* CheckBox() const { return box_; }
 
+    // One second of the countdown (the timer calls it once a second).
+    void Tick();
+
     static constexpr int kTickMs = 1000;
 
 protected:

@@ -189,6 +189,29 @@ TEST_F(PlayerDialog, thePositionSliderDraggedToTheMiddleSeeksThere) {
               QString::asprintf("00:00:%.2d", int(panel.Unit()->GetPosition() / 1000)));
 }
 
+TEST_F(PlayerDialog, theViewButtonMovesThePictureToItsOwnWindowAndBackWhilePlaying) {
+    Panel panel({media_fixtures::MpegPsMpeg2Ac3()});
+    CBrenloDVDDlg& dialog = panel.Dialog();
+    ASSERT_TRUE(
+        PumpUntil([&] { return dialog.MediaMode() == MEDIA_FILE && panel.Unit()->IsRunning(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Button(IDC_VIEW)->isEnabled(); }));
+    auto* separate = dynamic_cast<QWidget*>(dialog.Frame()->SeparateVideo());
+    auto* embedded = dynamic_cast<QWidget*>(dialog.Frame()->EmbeddedVideo());
+
+    panel.Click(IDC_VIEW);
+    EXPECT_EQ(dialog.ViewMode(), VIEW_SEPARATE);
+    EXPECT_EQ(ReadSettingInt("nViewMode", 0), VIEW_SEPARATE);
+    EXPECT_TRUE(PumpUntil([&] { return separate->isVisible() && !embedded->isVisible(); }));
+    const int before = RendererFrame(*panel.Unit());
+    EXPECT_TRUE(PumpUntil([&] { return RendererFrame(*panel.Unit()) > before + 3; }))
+        << "the picture goes on playing in its own window";
+
+    panel.Click(IDC_VIEW);
+    EXPECT_EQ(dialog.ViewMode(), VIEW_EMBEDDED);
+    EXPECT_TRUE(PumpUntil([&] { return embedded->isVisible() && !separate->isVisible(); }));
+    EXPECT_TRUE(panel.Unit()->IsRunning());
+}
+
 TEST_F(PlayerDialog, clicksOnTheTimeFieldStepThroughTheTimeModes) {
     Panel panel;
     CSkinStatic* time = panel.Dialog().Field(IDC_TIME_TEXT);

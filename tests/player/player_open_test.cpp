@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -113,6 +114,12 @@ TEST_F(PlayerOpen, badInputGetsAMessageNamingItAndLeavesThePanelIdle) {
     ASSERT_TRUE(QDir().mkpath(plainFolder));
     const QString longName =
         QStringLiteral("/tmp/") + QString(5000, QLatin1Char('x')) + QStringLiteral(".mpg");
+    // A file its reader may not read (the super-user reads every file, so there the case
+    // shows nothing and is left out).
+    const QString unreadable = folder.filePath(QStringLiteral("locked.mpg"));
+    ASSERT_TRUE(QFile::copy(media_fixtures::Mpeg1System(), unreadable));
+    QFile::setPermissions(unreadable, QFileDevice::Permissions());
+    const bool canReadAll = ::geteuid() == 0;
     struct Case {
         const char* what;
         QString name;
@@ -123,8 +130,11 @@ TEST_F(PlayerOpen, badInputGetsAMessageNamingItAndLeavesThePanelIdle) {
         {"a folder", plainFolder, plainFolder},
         {"a damaged file", media_fixtures::Garbage(), media_fixtures::Garbage()},
         {"a 5000-character name", longName, longName.left(40)},
+        {"an unreadable file", canReadAll ? QString() : unreadable, unreadable},
     };
     for (const Case& c : cases) {
+        if (c.name.isEmpty())
+            continue;
         Panel panel;
         panel.Dialog().OpenAsPlayList({c.name});
         PumpFor(200);
