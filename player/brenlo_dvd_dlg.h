@@ -25,6 +25,7 @@
 #include "player/player_frame.h"
 #include "player/player_services.h"
 
+class CPanelParts;
 class CPanelRemote;
 class CSkinButton;
 class CSkinSlider;
@@ -231,5 +232,7 @@ private:
     ISettingsSheetHost* sheet_ = nullptr;
     std::map<int, std::function<void()>> commandHandlers_;
     std::map<int, bool> menuEnabled_;
+    // The parts with libraries of their own (keys, menus, mixer, About, jacket toggle).
+    std::unique_ptr<CPanelParts> parts_;
     std::unique_ptr<CPanelRemote> remote_;
 };

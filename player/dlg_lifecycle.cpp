@@ -22,8 +22,10 @@
 #include "player/brenlo_dvd_dlg.h"
 #include "player/message_boxes.h"
 #include "player/panel_controls.h"
+#include "player/panel_parts.h"
 #include "player/remote_control.h"
 #include "player/video_frame_adapter.h"
+#include "player/volume/pulse_mixer.h"
 #include "res/player_string_ids.h"
 #include "res/string_table.h"
 #include "settings_ui/dialogs/performance_note_dlg.h"
@@ -45,6 +47,8 @@ CBrenloDVDDlg::CBrenloDVDDlg(QStringList commandLine, QWidget* parent)
     tick_.setInterval(1000);
     connect(&tick_, &QTimer::timeout, this, &CBrenloDVDDlg::OnPlayerTick);
     CreateControls();
+    // The mixer is there before the first jacket shows its volume.
+    parts_ = std::make_unique<CPanelParts>(*this, std::make_unique<CPulseMixer>());
 }
 
 CBrenloDVDDlg::~CBrenloDVDDlg() {

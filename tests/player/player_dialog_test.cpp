@@ -69,10 +69,11 @@ TEST_F(PlayerDialog, pauseStopAndPlayChangeTheButtonsAndTheStateGlyph) {
 }
 
 // The controls the panel enables, from the mask bits; commands of parts that have not
-// joined (help, volume, menu, properties, jacket toggle, track pop-ups, eject) stay grey.
+// joined (help, properties, track pop-ups, eject) stay grey, and so do the sound controls
+// without a mixer.
 EnableMask ShownMask(EnableMask mask) {
-    mask.low &= ~(MASK_PROPERTIES | MASK_HELP | MASK_VOLUME | MASK_MENU | MASK_TOGGLE_JACKET |
-                  MASK_AUDIO_TRACK | MASK_SUBTITLE_TRACK | MASK_SOUND_CONTROLS);
+    mask.low &= ~(MASK_PROPERTIES | MASK_HELP | MASK_AUDIO_TRACK | MASK_SUBTITLE_TRACK |
+                  MASK_SOUND_CONTROLS);
     mask.high &= ~MASKH_EJECT;
     return mask;
 }
@@ -89,7 +90,14 @@ void ExpectControlsMatch(CBrenloDVDDlg& dialog, EnableMask expected, const char*
             << what << ": slider " << control.controlId;
 }
 
+// No sound server for the panels made while it lives: the panel has no mixer.
+struct NoSoundServer {
+    NoSoundServer() { qputenv("PULSE_SERVER", "unix:/nonexistent/bmd-no-sound-server"); }
+    ~NoSoundServer() { qunsetenv("PULSE_SERVER"); }
+};
+
 TEST_F(PlayerDialog, eachMediaModeEnablesTheControlsOfItsState) {
+    const NoSoundServer noSound;
     struct Case {
         const char* what;
         QString file;
