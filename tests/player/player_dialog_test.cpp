@@ -256,6 +256,7 @@ TEST_F(PlayerDialog, theDvdCodesFillTheTitleChapterAngleAndRatingFields) {
 }
 
 TEST_F(PlayerDialog, theDomainCodesSetTheControlsAndTheGlyph) {
+    const NoSoundServer noSound;
     Panel panel;
     CBrenloDVDDlg& dialog = panel.Dialog();
     struct Case {
