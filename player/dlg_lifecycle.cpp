@@ -171,7 +171,7 @@ void CBrenloDVDDlg::OnInitDialog() {
 
     if (ReadSettingInt(settings::kDisplayFileTypesWarning.name,
                        settings::kDisplayFileTypesWarning.defaultInt) != 0 &&
-        !associations_->IsAssociated(QStringLiteral(".mpg")))
+        associations_->CanAssociate() && !associations_->IsAssociated(QStringLiteral(".mpg")))
         OfferAssociation();
     RebuildRecentFileMenu();
 

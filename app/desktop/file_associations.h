@@ -10,6 +10,9 @@
 class IFileAssociations {
 public:
     virtual ~IFileAssociations() = default;
+    // True when the desktop knows the player's entry (it was installed), so that it can
+    // become a default at all. A player run from its build folder cannot.
+    virtual bool CanAssociate() = 0;
     // True when the desktop opens files with this extension (".mpg") with the player.
     virtual bool IsAssociated(const QString& extension) = 0;
     // Makes the player the default for every extension's type. False when the user's
@@ -30,6 +33,7 @@ class CXdgFileAssociations : public IFileAssociations {
 public:
     explicit CXdgFileAssociations(
         QString desktopId = QStringLiteral("com.brenlo.BrenloDVD.desktop"));
+    bool CanAssociate() override;
     bool IsAssociated(const QString& extension) override;
     bool Associate(const QStringList& extensions) override;
 

@@ -1,6 +1,7 @@
 #include "app/desktop/file_associations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QSaveFile>
@@ -161,6 +162,16 @@ QString CXdgFileAssociations::DefaultFor(const QString& mimeType) const {
             return ids.first();
     }
     return {};
+}
+
+bool CXdgFileAssociations::CanAssociate() {
+    const QString home = QDir::homePath();
+    QStringList folders{EnvPath("XDG_DATA_HOME", home + QStringLiteral("/.local/share"))};
+    folders << EnvPaths("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString& folder : folders)
+        if (QFileInfo(folder + QStringLiteral("/applications/") + desktopId_).isFile())
+            return true;
+    return false;
 }
 
 bool CXdgFileAssociations::IsAssociated(const QString& extension) {

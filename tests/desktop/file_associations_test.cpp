@@ -114,6 +114,13 @@ TEST_F(XdgTree, associatingMakesThePlayerTheDefaultOverTheSystemsChoice) {
               QStringLiteral("[Default Applications]\nvideo/mpeg=system-player.desktop;\n"));
 }
 
+TEST_F(XdgTree, onlyAnInstalledPlayerCanBecomeTheDefault) {
+    CXdgFileAssociations associations;
+    EXPECT_FALSE(associations.CanAssociate());
+    Write(Path("usr-share/applications/com.brenlo.BrenloDVD.desktop"), "[Desktop Entry]\n");
+    EXPECT_TRUE(associations.CanAssociate());
+}
+
 TEST_F(XdgTree, aDesktopsOwnListComesBeforeTheCommonOne) {
     qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     Write(Path("config/mimeapps.list"), "[Default Applications]\nvideo/mpeg=common.desktop;\n");
