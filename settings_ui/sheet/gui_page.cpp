@@ -187,13 +187,15 @@ void CBmdGuiPropPage::ShowPreview(const QString& entry) {
 void CBmdGuiPropPage::UpdatePreviewFont() {
     if (!previewInfo_)
         return;
-    const GlyphTable& glyphs = previewInfo_->GetBitmapFont().glyphs;
-    preview->SetTextFont(&previewInfo_->GetTextCharactersBitmap(), &glyphs, nullptr,
-                         kTextFontOwnBitmap);
-    if (useAlternateFont->isChecked())
+    if (useAlternateFont->isChecked()) {
+        preview->SetTextFont(nullptr, nullptr, nullptr, kTextFontOwnBitmap);
         preview->SetTextFont(nullptr, nullptr, &font_, kTextFontOwnFont);
-    else
+    } else {
+        const GlyphTable& glyphs = previewInfo_->GetBitmapFont().glyphs;
+        preview->SetTextFont(&previewInfo_->GetTextCharactersBitmap(), &glyphs, nullptr,
+                             kTextFontOwnBitmap);
         preview->SetTextFont(nullptr, nullptr, nullptr, kTextFontOwnFont);
+    }
     preview->Relayout();
     preview->update();
 }
