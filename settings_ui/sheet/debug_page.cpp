@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "playback/dvd/dvd_info.h"
 #include "res/string_table.h"
@@ -44,25 +45,34 @@ CBmdDvdDebug::CBmdDvdDebug(QWidget* parent) : CSheetPage(QStringLiteral("DVD Deb
     parental = label();
 
     auto* state = new QGroupBox(QStringLiteral("Navigator"), this);
-    auto* left = new QFormLayout;
-    left->addRow(QStringLiteral("Domain"), domain);
-    left->addRow(QStringLiteral("Still Mode"), stillMode);
-    left->addRow(QStringLiteral("Title Number"), titleNumber);
-    left->addRow(QStringLiteral("Chapter Number"), chapterNumber);
-    left->addRow(QStringLiteral("Duration"), duration);
-    left->addRow(QStringLiteral("ValidUOPs"), validUops);
-    left->addRow(QStringLiteral("Player Country / Player Level / Title Level"), parental);
-    auto* right = new QFormLayout;
-    right->addRow(QStringLiteral("Audio Stream"), audioStream);
-    right->addRow(QStringLiteral("Audio Ch."), audioChannels);
-    right->addRow(QStringLiteral("Audio Mode"), audioMode);
-    right->addRow(QStringLiteral("Subtitles"), subtitles);
-    right->addRow(QStringLiteral("Video Mode"), videoMode);
-    right->addRow(QStringLiteral("Source Res"), sourceResolution);
-    right->addRow(QStringLiteral("Current Res"), currentResolution);
     auto* stateLayout = new QGridLayout(state);
-    stateLayout->addLayout(left, 0, 0);
-    stateLayout->addLayout(right, 0, 1);
+    const std::pair<const char*, QLabel*> left[] = {{"Domain", domain},
+                                                    {"Still Mode", stillMode},
+                                                    {"Title Number", titleNumber},
+                                                    {"Chapter Number", chapterNumber},
+                                                    {"Duration", duration},
+                                                    {"ValidUOPs", validUops}};
+    const std::pair<const char*, QLabel*> right[] = {
+        {"Audio Stream", audioStream},     {"Audio Ch.", audioChannels},
+        {"Audio Mode", audioMode},         {"Subtitles", subtitles},
+        {"Video Mode", videoMode},         {"Source Res", sourceResolution},
+        {"Current Res", currentResolution}};
+    int row = 0;
+    for (const auto& [name, value] : left) {
+        stateLayout->addWidget(new QLabel(QString::fromLatin1(name), state), row, 0);
+        stateLayout->addWidget(value, row++, 1);
+    }
+    row = 0;
+    for (const auto& [name, value] : right) {
+        stateLayout->addWidget(new QLabel(QString::fromLatin1(name), state), row, 2);
+        stateLayout->addWidget(value, row++, 3);
+    }
+    stateLayout->addWidget(
+        new QLabel(QStringLiteral("Player Country / Player Level / Title Level"), state), row, 0, 1,
+        2);
+    stateLayout->addWidget(parental, row, 2, 1, 2);
+    stateLayout->setColumnStretch(1, 1);
+    stateLayout->setColumnStretch(3, 1);
 
     auto* registers = new QGroupBox(QStringLiteral("Registers"), this);
     generalParams = new CRefillingCombo(registers);

@@ -55,6 +55,7 @@ protected:
             EXPECT_EQ(change->confirmPassword->echoMode(), QLineEdit::Password);
             change->newPassword->setText(text);
             change->confirmPassword->setText(confirm);
+            sheettest::Screenshot(change, QStringLiteral("change_password"));
             QTest::keyClick(change->confirmPassword, Qt::Key_Return);
         });
         sheettest::Click(page_->changePassword);
