@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/settings/settings_store.h"
+#include "settings_ui/sheet/debug_page.h"
 #include "settings_ui/sheet/general_page.h"
 #include "settings_ui/sheet/property_sheet.h"
 #include "settings_ui/sheet/sheet_page.h"
@@ -94,6 +97,24 @@ TEST_F(SheetHost, ctrlAddsTheDebugPageAndAPressWithoutCtrlTakesItAwayWhileTheShe
     EXPECT_TRUE(panel.sheet.IsOpen());
     EXPECT_EQ(Titles(panel.sheet), plain);
     sheettest::Click(panel.sheet.OkButton());
+}
+
+TEST_F(SheetHost, statusTextsReachTheDebugPageOnlyWhileItIsShown) {
+    PlayerPanel panel;
+    panel.Press();
+    const QString early = QStringLiteral("before the debug page");
+    EXPECT_EQ(panel.sheet.OnPlayerStatus(&early), 1);
+    panel.Press(Qt::ControlModifier);
+    panel.sheet.Tabs()->setCurrentWidget(panel.sheet.DebugPage());
+    const QString later = QStringLiteral("while it is shown");
+    EXPECT_EQ(panel.sheet.OnPlayerStatus(&later), 1);
+    EXPECT_EQ(panel.sheet.OnPlayerStatus(nullptr), 1) << "a refresh without a disc does nothing";
+    QStringList texts;
+    for (int i = 0; i < panel.sheet.DebugPage()->statusMessages->count(); ++i)
+        texts << panel.sheet.DebugPage()->statusMessages->item(i)->text();
+    EXPECT_EQ(texts, QStringList{later});
+    EXPECT_EQ(panel.sheet.DebugPage()->domain->text(), QStringLiteral("-"));
+    panel.sheet.reject();
 }
 
 TEST_F(SheetHost, aSecondPressBringsTheOpenSheetToTheFront) {
