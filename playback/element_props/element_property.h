@@ -21,5 +21,6 @@ struct ElementProperty {
     // Enumerations: the value is the enum's number; these are its choices.
     QStringList enumNames;
     QVector<int> enumValues;
+    // Can be changed on the running element (readable too, so its value can be shown).
     bool writable = false;
 };

@@ -29,9 +29,11 @@ bool IsFixed(const GParamSpec* spec) {
     return g_strcmp0(spec->name, "name") == 0 || g_strcmp0(spec->name, "parent") == 0;
 }
 
+// Changeable here: writable after construction and readable, so that the dialog shows
+// the value it would change.
 bool IsWritable(const GParamSpec* spec) {
-    return (spec->flags & G_PARAM_WRITABLE) && !(spec->flags & G_PARAM_CONSTRUCT_ONLY) &&
-           !IsFixed(spec);
+    return (spec->flags & G_PARAM_WRITABLE) && (spec->flags & G_PARAM_READABLE) &&
+           !(spec->flags & G_PARAM_CONSTRUCT_ONLY) && !IsFixed(spec);
 }
 
 void Describe(GParamSpec* spec, ElementProperty* out) {
