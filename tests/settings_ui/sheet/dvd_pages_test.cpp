@@ -53,9 +53,12 @@ protected:
     }
     // Chooses an entry of a drop-down with the keyboard.
     static void Choose(QComboBox* combo, int index) {
+        ASSERT_TRUE(combo->isEnabled());
+        ASSERT_LT(index, combo->count());
         combo->setFocus();
-        while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
+        for (int tries = 0; tries < 20 && combo->currentIndex() != index; ++tries)
+            QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(combo->currentIndex(), index);
     }
     dvdtest::CDvdHarness dvd_;
     std::unique_ptr<CNavigatorSheetSource> source_;
@@ -118,7 +121,7 @@ TEST_F(DvdPages, theCurrentSettingsPageSwitchesTheAudioTrackOfTheRunningDisc) {
     EXPECT_EQ(page->audio->itemText(1), QStringLiteral("French"));
     EXPECT_EQ(page->audio->currentIndex(), 0);
     sheettest::Screenshot(&sheet_, QStringLiteral("current_dvd_page"));
-    Choose(page->audio, 1);
+    ASSERT_NO_FATAL_FAILURE(Choose(page->audio, 1));
     sheettest::Click(sheet_.OkButton());
     EXPECT_NEAR(dvd_.WaitForTone(880.0, 40.0), 880.0, 40.0);
 }
@@ -131,7 +134,7 @@ TEST_F(DvdPages, theCurrentSettingsPageShowsAndHidesSubtitles) {
     ASSERT_EQ(page->subtitleTracks->count(), 3);
     EXPECT_EQ(page->subtitleTracks->itemText(0), QStringLiteral("No Subtitles"));
     EXPECT_EQ(page->subtitleTracks->itemText(1), QStringLiteral("German"));
-    Choose(page->subtitleTracks, 1);
+    ASSERT_NO_FATAL_FAILURE(Choose(page->subtitleTracks, 1));
     sheettest::Click(sheet_.OkButton());
     std::uint32_t available = 0, current = 9;
     bool disabled = true;
@@ -143,7 +146,7 @@ TEST_F(DvdPages, theCurrentSettingsPageShowsAndHidesSubtitles) {
     sheet_.Tabs()->setCurrentWidget(page);
     EXPECT_EQ(page->subtitles->text(), QStringLiteral("Visible"));
     EXPECT_EQ(page->subtitleTracks->currentIndex(), 1);
-    Choose(page->subtitleTracks, 0);
+    ASSERT_NO_FATAL_FAILURE(Choose(page->subtitleTracks, 0));
     sheettest::Click(sheet_.OkButton());
     ASSERT_EQ(dvd_.Nav().GetCurrentSubpicture(&available, &current, &disabled), 0);
     EXPECT_TRUE(disabled);

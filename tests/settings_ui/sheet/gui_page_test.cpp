@@ -238,3 +238,16 @@ TEST_F(GuiPage, browsingForAFolderStoresItAtOnceAndListsItsJackets) {
     EXPECT_TRUE(sheettest::StoredNames().contains(QStringLiteral("sJacketDir")))
         << "the folder is written when chosen, not on OK";
 }
+
+TEST_F(GuiPage, doubleClickingABuiltInJacketOpensNothing) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    sheettest::CModalWatcher message("QMessageBox", [](QDialog* box) { box->accept(); });
+    for (const QString& entry : {kBasic, kAdvanced}) {
+        const auto items = page_->currentJackets->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseDClick(page_->currentJackets->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           page_->currentJackets->visualItemRect(items[0]).center());
+    }
+    // A message would be shown, modally, inside the double click.
+    EXPECT_FALSE(message.Seen());
+}
