@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -226,13 +227,21 @@ TEST_F(GuiPage, browsingForAFolderStoresItAtOnceAndListsItsJackets) {
         auto* files = qobject_cast<QFileDialog*>(shown);
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->windowTitle(), QStringLiteral("Select the Brenlo Jacket Folder"));
+        // The dialog reads folders in the background: wait until it stands in ours.
         files->setDirectory(folder_.path());
-        files->selectFile(folder_.path());
+        QElapsedTimer waited;
+        waited.start();
+        const QString wanted = QDir(folder_.path()).canonicalPath();
+        while (QDir(files->selectedFiles().value(0)).canonicalPath() != wanted &&
+               waited.elapsed() < 10000)
+            QTest::qWait(20);
+        EXPECT_EQ(QDir(files->selectedFiles().value(0)).canonicalPath(), wanted);
         QMetaObject::invokeMethod(files, "accept");
     });
     sheettest::Click(page_->browseFolder);
     ASSERT_TRUE(dialog.Seen());
-    EXPECT_EQ(QDir(ReadSettingString("sJacketDir", {})), QDir(folder_.path()));
+    EXPECT_EQ(QDir(ReadSettingString("sJacketDir", {})).canonicalPath(),
+              QDir(folder_.path()).canonicalPath());
     EXPECT_TRUE(Entries(page_->currentJackets).contains(QStringLiteral("Found.bji")));
     sheettest::Click(sheet_.CancelButton());
     EXPECT_TRUE(sheettest::StoredNames().contains(QStringLiteral("sJacketDir")))
