@@ -121,10 +121,12 @@ TEST_F(SheetHost, aSecondPressBringsTheOpenSheetToTheFront) {
     PlayerPanel panel;
     panel.Press();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel.sheet));
+    // Without a window manager activation takes a round trip to the X server: the
+    // bounds are generous for a busy machine.
     panel.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel, 30000));
     panel.Press();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&panel.sheet));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&panel.sheet, 30000));
     panel.sheet.reject();
 }
 
