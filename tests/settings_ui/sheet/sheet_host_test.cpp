@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/settings/settings_store.h"
 #include "settings_ui/sheet/debug_page.h"
@@ -121,12 +122,21 @@ TEST_F(SheetHost, aSecondPressBringsTheOpenSheetToTheFront) {
     PlayerPanel panel;
     panel.Press();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel.sheet));
-    // Without a window manager activation takes a round trip to the X server: the
-    // bounds are generous for a busy machine.
+    // Other tests' windows may share the X server and take the focus at any time: what
+    // counts is that the sheet got it after the press.
+    bool sheetActivated = false;
+    bool panelActivated = false;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &panel.sheet,
+                     [&](QWindow* window) {
+                         if (window && window == panel.windowHandle())
+                             panelActivated = true;
+                         if (window && window == panel.sheet.windowHandle() && panelActivated)
+                             sheetActivated = true;
+                     });
     panel.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelActivated; }, 30000));
     panel.Press();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&panel.sheet, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetActivated; }, 30000));
     panel.sheet.reject();
 }
 
