@@ -309,16 +309,11 @@ void CDisplayProp::OnOK() {
                                                           : sizeFullScreen->isChecked() ? 2
                                                                                         : 1);
     if (overrideScreenSaver->isChecked()) {
-        if (changed & kDisableScreenSaver) {
-            if (screenSaver_)
-                screenSaver_->SetActive(!disableScreenSaver->isChecked());
+        if (changed & kDisableScreenSaver)
             WriteSettingInt(settings::kDisableScreenSaver.name, disableScreenSaver->isChecked());
-        }
         if (changed & kTimeOut) {
             const int minutes = std::clamp(screenSaverTimeOut->value(), 1, 60);
             screenSaverTimeOut->setValue(minutes);
-            if (screenSaver_)
-                screenSaver_->SetTimeOutSeconds(minutes * 60);
             WriteSettingInt(settings::kScreenSaverTimeOut.name, minutes);
         }
     }
@@ -328,6 +323,11 @@ void CDisplayProp::OnOK() {
             QMessageBox::information(this, QStringLiteral("BrenloDVD Player"),
                                      LoadString(kScreenSaverRestored));
     }
+    // The system follows the override's values at once; switched off, the user's own
+    // settings come back when the player exits.
+    if (overrideScreenSaver->isChecked() &&
+        (changed & (kDisableScreenSaver | kTimeOut | kOverrideScreenSaver)) && screenSaverApply_)
+        screenSaverApply_();
     if (changed & kScanRate) {
         WriteSettingInt(settings::kScanRate.name, scanRate->value());
         requests_.Send(VIDEO_REQ_SCAN_RATE_CHANGED);

@@ -26,7 +26,7 @@ public:
 
     void SetRequests(const SheetRequests& requests) { requests_ = requests; }
     void SetGraphFilters(IGraphFilters* filters) { filters_ = filters; }
-    void SetScreenSaver(IScreenSaverSettings* screenSaver) { screenSaver_ = screenSaver; }
+    void SetScreenSaverApply(SheetScreenSaverApply apply) { screenSaverApply_ = std::move(apply); }
 
     void OnInitDialog() override;
     void OnSetActive() override;
@@ -85,7 +85,7 @@ private:
 
     SheetRequests requests_;
     IGraphFilters* filters_ = nullptr;
-    IScreenSaverSettings* screenSaver_ = nullptr;
+    SheetScreenSaverApply screenSaverApply_;
     unsigned changed_ = 0;
     QColor ccColour_;
     bool loading_ = false;

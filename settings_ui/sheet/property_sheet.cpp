@@ -77,8 +77,8 @@ void CBmdPropertySheet::SetDvdSource(IDvdSheetSource* source) {
         debug_->SetDvdSource(source);
 }
 
-void CBmdPropertySheet::SetScreenSaver(IScreenSaverSettings* screenSaver) {
-    general_->SetScreenSaver(screenSaver);
+void CBmdPropertySheet::SetScreenSaverApply(SheetScreenSaverApply apply) {
+    general_->SetScreenSaverApply(std::move(apply));
 }
 
 QPushButton* CBmdPropertySheet::OkButton() const {

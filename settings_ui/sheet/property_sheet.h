@@ -23,7 +23,6 @@ class CBmdDvdPreferredPage;
 class CBmdDvdDebug;
 class IGraphFilters;
 class IDvdSheetSource;
-class IScreenSaverSettings;
 
 class CBmdPropertySheet : public QDialog {
     Q_OBJECT
@@ -47,7 +46,8 @@ public:
     void SetGraphFilters(IGraphFilters* filters);
     // The open DVD, for the Current DVD and DVD Debug pages.
     void SetDvdSource(IDvdSheetSource* source);
-    void SetScreenSaver(IScreenSaverSettings* screenSaver);
+    // What makes changed screen-saver settings take effect while the player runs.
+    void SetScreenSaverApply(SheetScreenSaverApply apply);
     // The window that gets the focus when the sheet closes (else the parent).
     void SetFocusWindow(QWidget* window) { focusWindow_ = window; }
 

@@ -5,6 +5,7 @@
 // then nothing is sent.
 
 #include <cstdint>
+#include <functional>
 
 #include "playback/control_unit/player_events.h"
 #include "playback/control_unit/video_window_port.h"
@@ -31,11 +32,6 @@ struct SheetNotify {
     }
 };
 
-// The system screen saver, for the General Playback page's override (the player
-// restores the user's own settings when it exits).
-class IScreenSaverSettings {
-public:
-    virtual ~IScreenSaverSettings() = default;
-    virtual void SetActive(bool active) = 0;
-    virtual void SetTimeOutSeconds(int seconds) = 0;
-};
+// Applies the player's screen-saver override (CScreenSaverOverride::Apply) after the
+// page changed its settings.
+using SheetScreenSaverApply = std::function<void()>;

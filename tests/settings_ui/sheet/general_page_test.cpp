@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/screen_saver.h"
 #include "app/settings/settings_store.h"
 #include "settings_ui/sheet/general_page.h"
 #include "settings_ui/sheet/property_sheet.h"
@@ -172,4 +173,28 @@ TEST_F(GeneralPage, withoutAGraphTheFilterListSaysNoneAndPropertiesStaysDisabled
     EXPECT_EQ(page_->filterList->item(0)->text(), QStringLiteral("<none>"));
     EXPECT_FALSE(page_->filterList->isEnabled());
     EXPECT_FALSE(page_->filterProperties->isEnabled());
+}
+
+TEST_F(GeneralPage, withTheOverrideOnOkChangesTheScreenSaverAtOnce) {
+    CX11ScreenSaverParameters x11;
+    const auto users = x11.Get();
+    ASSERT_TRUE(users.has_value()) << "no X display";
+    WriteSettingInt("bOverideSystemScreenSaver", 1);
+    WriteSettingInt("nScreenSaverTimeOut", 30);
+    {
+        CScreenSaverOverride override(x11);
+        sheet_.SetScreenSaverApply([&override] { override.Apply(); });
+        ASSERT_NO_FATAL_FAILURE(Open());
+        page_->screenSaverTimeOut->setFocus();
+        QTest::keyClick(page_->screenSaverTimeOut, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(page_->screenSaverTimeOut, QStringLiteral("7"));
+        sheettest::Click(sheet_.OkButton());
+        EXPECT_EQ(x11.Get()->timeoutSeconds, 7 * 60);
+
+        ASSERT_NO_FATAL_FAILURE(Open());
+        sheettest::Click(page_->disableScreenSaver);
+        sheettest::Click(sheet_.OkButton());
+        EXPECT_EQ(x11.Get()->timeoutSeconds, 0) << "switched off";
+    }
+    EXPECT_EQ(x11.Get()->timeoutSeconds, users->timeoutSeconds) << "the user's own afterwards";
 }
