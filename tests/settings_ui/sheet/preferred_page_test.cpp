@@ -217,3 +217,12 @@ TEST_F(PreferredPage, storedLevelsSelectTheirEntry) {
         sheet_.reject();
     }
 }
+
+TEST_F(PreferredPage, aPasswordEqualToTheMarkerIsNoPassword) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ChangePassword(QStringLiteral("Kelp482"), QStringLiteral("Kelp482")));
+    EXPECT_EQ(StoredPassword(), QStringLiteral("Kelp482"));
+    EXPECT_FALSE(ParentalPasswordIsSet());
+    EXPECT_TRUE(page_->levels->isEnabled());
+    EXPECT_FALSE(page_->password->isEnabled());
+}
