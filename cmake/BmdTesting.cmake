@@ -1,9 +1,12 @@
-# bmd_test(name SOURCES ... LIBS ... [GUI] [TIMEOUT s] [ENVIRONMENT VAR=value])
+# bmd_test(name SOURCES ... LIBS ... [GUI] [TIMEOUT s] [ENVIRONMENT VAR=value]
+#          [RESOURCE_LOCK name])
+# RESOURCE_LOCK keeps tests that change state of the whole X server (its screen-saver
+# parameters, say) from running at the same time as each other.
 # A test executable with GoogleTest. GUI tests get a QApplication on the xcb platform
 # (a real X server: the test command starts Xvfb when no display is set); others get
 # a QCoreApplication. Tests are discovered when ctest runs, so discovery has a display.
 function(bmd_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   find_package(GTest REQUIRED)
   if(ARG_GUI)
@@ -21,5 +24,6 @@ function(bmd_test name)
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}"
+               RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()

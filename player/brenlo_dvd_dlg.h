@@ -24,6 +24,7 @@
 #include "player/enable_mask.h"
 #include "player/player_frame.h"
 #include "player/player_services.h"
+#include "player/settings_sheet_link.h"
 
 class CPanelParts;
 class CPanelRemote;
@@ -229,7 +230,8 @@ private:
     CX11ScreenSaverParameters screenSaverParameters_;
     CScreenSaverOverride screenSaverOverride_{screenSaverParameters_};
     CScreenSaverInhibitor screenSaverInhibitor_{screenSaverParameters_};
-    ISettingsSheetHost* sheet_ = nullptr;
+    CSettingsSheetLink sheetLink_{this, [this] { screenSaverOverride_.Apply(); }};
+    ISettingsSheetHost* sheet_ = &sheetLink_;
     std::map<int, std::function<void()>> commandHandlers_;
     std::map<int, bool> menuEnabled_;
     // The parts with libraries of their own (keys, menus, mixer, About, jacket toggle).

@@ -208,11 +208,11 @@ void CBrenloDVDDlg::OnPlayButton() {
 }
 
 void CBrenloDVDDlg::OnSettingsSheet() {
-    uint32_t pages = sheetPages_ | SHEET_PAGE_GENERAL | SHEET_PAGE_PREFERRED_DVD;
-    pages &= ~(SHEET_PAGE_USER_INTERFACE | SHEET_PAGE_CURRENT_DVD);
+    uint32_t pages = sheetPages_ | SHEET_PAGE_GENERAL | SHEET_PAGE_USER_INTERFACE;
+    pages &= ~(SHEET_PAGE_PREFERRED_DVD | SHEET_PAGE_CURRENT_DVD);
     const bool dvdPlaying =
         unit_ && mediaMode_ == MEDIA_DVD && unit_->GetDvdDomain() != DVD_DOMAIN_STOP;
-    pages |= dvdPlaying ? SHEET_PAGE_CURRENT_DVD : SHEET_PAGE_USER_INTERFACE;
+    pages |= dvdPlaying ? SHEET_PAGE_CURRENT_DVD : SHEET_PAGE_PREFERRED_DVD;
     if (QApplication::keyboardModifiers() & Qt::ControlModifier)
         pages |= SHEET_PAGE_DEBUG;
     else

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -20,6 +21,8 @@
 #include "jacket/controls/skin_static.h"
 #include "jacket/splash_wnd.h"
 #include "player/brenlo_dvd_dlg.h"
+
+#include "app/help/help_book.h"
 #include "player/message_boxes.h"
 #include "player/panel_controls.h"
 #include "player/panel_parts.h"
@@ -178,6 +181,12 @@ void CBrenloDVDDlg::OnInitDialog() {
     if (ReadSettingInt(settings::kDisplayHWWarning.name, settings::kDisplayHWWarning.defaultInt) !=
         0) {
         CPerformanceNoteDlg note(frame_->Window());
+        note.openHelpTopic = [](int context) {
+            const QUrl topic =
+                HelpTopicUrl(QCoreApplication::applicationDirPath(), HelpAnchorForControl(context));
+            if (!topic.isEmpty())
+                QDesktopServices::openUrl(topic);
+        };
         note.exec();
     }
 

@@ -188,8 +188,8 @@ void CBrenloDVDDlg::SetupSlider() {
 void CBrenloDVDDlg::UpdateSheetPages(int32_t domain) {
     if (!sheet_ || !sheet_->Exists())
         return;
-    sheetPages_ &= ~(SHEET_PAGE_USER_INTERFACE | SHEET_PAGE_CURRENT_DVD);
-    sheetPages_ |= domain == DVD_DOMAIN_STOP ? SHEET_PAGE_USER_INTERFACE : SHEET_PAGE_CURRENT_DVD;
+    sheetPages_ &= ~(SHEET_PAGE_PREFERRED_DVD | SHEET_PAGE_CURRENT_DVD);
+    sheetPages_ |= domain == DVD_DOMAIN_STOP ? SHEET_PAGE_PREFERRED_DVD : SHEET_PAGE_CURRENT_DVD;
     sheet_->UpdatePageSelection(sheetPages_);
 }
 

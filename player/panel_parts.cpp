@@ -3,6 +3,7 @@
 #include "app/version.h"
 #include "jacket/controls/skin_button.h"
 #include "jacket/controls/skin_slider.h"
+#include "jacket/controls/skin_static.h"
 #include "player/about/about_box_dlg.h"
 #include "player/brenlo_dvd_dlg.h"
 #include "player/command_ids.h"
@@ -14,15 +15,23 @@
 #include "player/volume/volume_balance.h"
 #include "player/volume/volume_program.h"
 
+#include "app/help/help_book.h"
+#include "player/panel_controls.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
+#include <QUrl>
 
 CPanelParts::CPanelParts(CBrenloDVDDlg& dialog, std::unique_ptr<IMixer> mixer)
     : dialog_(dialog), mixer_(std::move(mixer)) {
     // Accelerators become commands before any control sees their keys.
     keys_ = new CPanelKeyFilter(
-        &dialog_,
-        {[this](int command) { dialog_.DispatchCommand(command); }, [this] { ShowPanelMenu(); }});
+        &dialog_, {[this](int command) { dialog_.DispatchCommand(command); },
+                   [this] { ShowPanelMenu(); }, [this] { ShowHelp(ControlUnderPointer()); }});
 
     menu_ = new CPanelMenu(&dialog_);
     connect(menu_, &CPanelMenu::CommandChosen, &dialog_,
@@ -39,12 +48,47 @@ CPanelParts::CPanelParts(CBrenloDVDDlg& dialog, std::unique_ptr<IMixer> mixer)
     JoinMixer();
 
     dialog_.SetCommandHandler(ID_ABOUT, [this] { ShowAbout(); });
+    dialog_.SetCommandHandler(IDC_HELP, [this] { ShowHelp(0); });
+    dialog_.SetCommandHandler(ID_HELP_TOPICS, [this] { ShowHelp(0); });
     dialog_.SetCommandHandler(IDC_TOGGLE_JACKET, [this] { ToggleJacket(); });
     dialog_.SetCommandHandler(ID_HOME_PAGE, [this] { OpenWebPage(ID_HOME_PAGE, &dialog_); });
     dialog_.SetCommandHandler(ID_DVD_SUPPORT, [this] { OpenWebPage(ID_DVD_SUPPORT, &dialog_); });
 }
 
 CPanelParts::~CPanelParts() = default;
+
+int CPanelParts::ControlUnderPointer() const {
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    const auto find = [&](const auto& table, auto get) {
+        for (const PanelControl& control : table)
+            if (under && get(control.controlId) == under)
+                return control.controlId;
+        return 0;
+    };
+    if (const int id =
+            find(kPanelButtons, [&](int id) -> const QWidget* { return dialog_.Button(id); }))
+        return id;
+    if (const int id =
+            find(kPanelSliders, [&](int id) -> const QWidget* { return dialog_.Slider(id); }))
+        return id;
+    return find(kPanelFields, [&](int id) -> const QWidget* { return dialog_.Field(id); });
+}
+
+void CPanelParts::ShowHelp(int controlId) {
+    const QUrl topic =
+        HelpTopicUrl(QCoreApplication::applicationDirPath(), HelpAnchorForControl(controlId));
+    if (topic.isEmpty()) {
+        QMessageBox::warning(
+            &dialog_, GetProductName(),
+            tr("The help book is not installed. It belongs in %1.")
+                .arg(QDir(QCoreApplication::applicationDirPath())
+                         .absoluteFilePath(QStringLiteral("../share/brenlodvd/help"))));
+        return;
+    }
+    if (!QDesktopServices::openUrl(topic))
+        QMessageBox::warning(&dialog_, GetProductName(),
+                             tr("No program could show the help book %1.").arg(topic.toString()));
+}
 
 void CPanelParts::ShowPanelMenu() {
     dialog_.RebuildRecentFileMenu();

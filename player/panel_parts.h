@@ -29,6 +29,11 @@ public:
     void SyncVolumeSlider();
     void SyncBalanceSlider();
 
+    // The help book at the topic of the panel control under the pointer (F1), or at its
+    // front page; the dialog id of that control, 0 for none.
+    void ShowHelp(int controlId);
+    int ControlUnderPointer() const;
+
 private:
     void JoinMixer();
     void LaunchVolumeProgram();

@@ -26,8 +26,8 @@ public:
 };
 
 // The page-selection bits of the settings sheet.
-inline constexpr uint32_t SHEET_PAGE_GENERAL = 0x01;
-inline constexpr uint32_t SHEET_PAGE_PREFERRED_DVD = 0x02;
-inline constexpr uint32_t SHEET_PAGE_USER_INTERFACE = 0x04;
+inline constexpr uint32_t SHEET_PAGE_USER_INTERFACE = 0x01;
+inline constexpr uint32_t SHEET_PAGE_GENERAL = 0x02;
+inline constexpr uint32_t SHEET_PAGE_PREFERRED_DVD = 0x04;
 inline constexpr uint32_t SHEET_PAGE_DEBUG = 0x20;
 inline constexpr uint32_t SHEET_PAGE_CURRENT_DVD = 0x40;

@@ -8,7 +8,7 @@ start_test_services() {
     local n
     for n in $(seq 90 400); do
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 >/dev/null 2>&1 &
       _bmd_pids+=($!)
       export DISPLAY=":$n"
       break

@@ -45,6 +45,9 @@ QUrl HelpTopicUrl(const QString& executableDir, const QString& anchor) {
 }
 
 QString HelpAnchorForControl(int controlId) {
+    // The performance note's box "Review the ... Help topic."
+    if (controlId == 1147)
+        return QStringLiteral("performance");
     const int topic = TopicControl(controlId);
     if (std::find(kControlsWithTopics.begin(), kControlsWithTopics.end(), topic) ==
         kControlsWithTopics.end())

@@ -61,6 +61,10 @@ bool CPanelKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F1 && mods == Qt::NoModifier && handlers_.contextHelp) {
+        handlers_.contextHelp();
+        return true;
+    }
     if ((key->key() == Qt::Key_Menu || key->key() == Qt::Key_F10) && mods == Qt::NoModifier) {
         if (handlers_.showPanelMenu)
             handlers_.showPanelMenu();

@@ -14,6 +14,7 @@ public:
     struct Handlers {
         std::function<void(int command)> command;  // an accelerator's command
         std::function<void()> showPanelMenu;
+        std::function<void()> contextHelp;  // F1
     };
 
     // Watches the keys of panel's window (the panel and every widget in its window) from

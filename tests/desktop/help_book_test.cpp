@@ -38,6 +38,7 @@ TEST(HelpBook, everyControlWithContextHelpHasItsTopicInTheBook) {
         EXPECT_FALSE(anchor.isEmpty()) << id;
         EXPECT_TRUE(anchors.contains(anchor)) << id << " -> " << anchor.toStdString();
     }
+    EXPECT_TRUE(anchors.contains(HelpAnchorForControl(1147))) << "the performance note's topic";
     EXPECT_TRUE(HelpAnchorForControl(4711).isEmpty());
 }
 

@@ -69,11 +69,9 @@ TEST_F(PlayerDialog, pauseStopAndPlayChangeTheButtonsAndTheStateGlyph) {
 }
 
 // The controls the panel enables, from the mask bits; commands of parts that have not
-// joined (help, properties, track pop-ups, eject) stay grey, and so do the sound controls
-// without a mixer.
+// joined (track pop-ups, eject) stay grey, and so do the sound controls without a mixer.
 EnableMask ShownMask(EnableMask mask) {
-    mask.low &= ~(MASK_PROPERTIES | MASK_HELP | MASK_AUDIO_TRACK | MASK_SUBTITLE_TRACK |
-                  MASK_SOUND_CONTROLS);
+    mask.low &= ~(MASK_AUDIO_TRACK | MASK_SUBTITLE_TRACK | MASK_SOUND_CONTROLS);
     mask.high &= ~MASKH_EJECT;
     return mask;
 }

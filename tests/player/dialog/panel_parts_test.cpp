@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -324,3 +328,48 @@ TEST_F(PanelParts, aBrokenUserJacketFallsBackWithItsMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands in for the desktop's browser: records the addresses the player opens.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
+};
+
+}  // namespace
+
+// Help Topics and the Help button open the book's front page; F1 over a control opens
+// that control's topic.
+TEST_F(PanelParts, helpOpensTheBookAndF1TheTopicOfTheControlUnderThePointer) {
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+    dialog_->DispatchCommand(ID_HELP_TOPICS);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_TRUE(browser.opened[0].toLocalFile().endsWith(QStringLiteral("help/index.html")))
+        << browser.opened[0].toString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(browser.opened[0].toLocalFile()));
+    EXPECT_TRUE(browser.opened[0].fragment().isEmpty());
+
+    // The pointer is the X server's, shared with tests running beside this one: a few
+    // tries, each with the pointer seen over the button first.
+    CSkinButton* menu = dialog_->Button(IDC_MENU);
+    QString topic;
+    for (int attempt = 0; attempt < 3 && topic != QStringLiteral("ctl-1054"); ++attempt) {
+        QCursor::setPos(menu->mapToGlobal(menu->rect().center()));
+        if (!QTest::qWaitFor([&] { return QApplication::widgetAt(QCursor::pos()) == menu; }, 5000))
+            continue;
+        const qsizetype before = browser.opened.size();
+        Type(Qt::Key_F1, Qt::NoModifier);
+        ASSERT_EQ(browser.opened.size(), before + 1);
+        topic = browser.opened.last().fragment();
+    }
+    EXPECT_EQ(topic, QStringLiteral("ctl-1054"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+#include "panel_parts_test.moc"
