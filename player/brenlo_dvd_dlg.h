@@ -18,6 +18,7 @@
 
 #include "app/desktop/file_associations.h"
 #include "app/desktop/screen_saver.h"
+#include "app/resume/resume_store.h"
 #include "jacket/jacket_info.h"
 #include "playback/control_unit/control_unit.h"
 #include "playback/control_unit/player_event_relay.h"
@@ -34,6 +35,8 @@ class CSkinStatic;
 class QEventLoop;
 class QMimeData;
 class QWidget;
+
+class CWarningDlg;
 
 class CBrenloDVDDlg : public QDialog {
     Q_OBJECT
@@ -115,6 +118,17 @@ public:
     void OpenAsPlayList(const QStringList& names);
     void RebuildRecentFileMenu();
     void OfferAssociation();
+
+    // ---- Resuming where a file was left
+    // Remembers the open file's place (or forgets it near its end) before it closes.
+    void RememberWhereMediumStands();
+    void ForgetWhereMediumStood();
+    // After a file opened: continues where it was left, as nResumePlayback says.
+    void OfferToContinue();
+    // Tests answer the question themselves (true: continue); otherwise it is shown.
+    void SetResumeQuestionAnswer(std::function<bool(CWarningDlg&)> answer) {
+        resumeQuestionAnswer_ = std::move(answer);
+    }
 
     // ---- Status presentation
     void OnPlayerEvent(uint32_t code, intptr_t param);
@@ -230,6 +244,10 @@ private:
     CX11ScreenSaverParameters screenSaverParameters_;
     CScreenSaverOverride screenSaverOverride_{screenSaverParameters_};
     CScreenSaverInhibitor screenSaverInhibitor_{screenSaverParameters_};
+    // Where the open file was left (its key while it is open).
+    CResumeStore resumeStore_;
+    QString resumeKey_;
+    std::function<bool(CWarningDlg&)> resumeQuestionAnswer_;
     CSettingsSheetLink sheetLink_{this, [this] { screenSaverOverride_.Apply(); }};
     ISettingsSheetHost* sheet_ = &sheetLink_;
     std::map<int, std::function<void()>> commandHandlers_;

@@ -170,6 +170,7 @@ bool CBrenloDVDDlg::DispatchCommand(int id) {
             return true;
         case ID_CLOSE:
             update();
+            RememberWhereMediumStands();
             withUnit([](CBmdControlUnit& u) { u.Close(true); });
             return true;
         case ID_EXIT:

@@ -215,6 +215,7 @@ void CBrenloDVDDlg::Shutdown() {
     if (sheet_ && sheet_->Exists())
         sheet_->Destroy();
     // Nothing keeps playing once the panel has ended.
+    RememberWhereMediumStands();
     if (unit_)
         unit_->Close(true);
     if (frame_) {
@@ -234,6 +235,7 @@ void CBrenloDVDDlg::SetRunEvent(bool on) {
 
 bool CBrenloDVDDlg::EnsureControlUnit() {
     if (unit_) {
+        RememberWhereMediumStands();
         unit_->useOwnFilters = useOwnFilters_;
         unit_->Close(false);
         return true;
@@ -254,6 +256,7 @@ bool CBrenloDVDDlg::EnsureControlUnit() {
 bool CBrenloDVDDlg::ReleaseControlUnit(bool destroy) {
     if (!unit_)
         return false;
+    RememberWhereMediumStands();
     if (destroy) {
         if (frame_)
             frame_->SetControlUnit(nullptr);

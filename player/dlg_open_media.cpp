@@ -87,11 +87,15 @@ bool CBrenloDVDDlg::OpenMedia(const QString& givenName) {
         unit_->OpenDvd(name);
         return unit_->Graph() != nullptr;
     }
+    // The open's own notifications may come before OpenPath returns: the key first.
+    resumeKey_ = IsStreamAddress(name) ? QString() : ResumeKeyForFile(name);
     const bool opened = unit_->OpenPath(name);
-    if (opened)
+    if (opened) {
         AddToRecentFiles(name);
-    else
+    } else {
+        resumeKey_.clear();
         unit_->Close(true);
+    }
     return opened;
 }
 

@@ -343,6 +343,7 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
         case EV_COMPLETE: {
             if (!unit_)
                 break;
+            ForgetWhereMediumStood();
             const QString next = unit_->GetNextPlayListItem();
             if (!next.isEmpty()) {
                 if (OpenMedia(next) && unit_)
@@ -388,6 +389,7 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             EnableCloseCommand(true);
             SetEnableMask(ENABLE_READY);
             SetupSlider();
+            OfferToContinue();
             if (ReadSettingInt(settings::kAutoPlayOnOpen.name,
                                settings::kAutoPlayOnOpenWhenOpened) != 0)
                 OnPlayButton();

@@ -35,3 +35,5 @@ inline constexpr int IDS_NO_DISC_FOUND = 829;
 inline constexpr int IDS_YES = 849;
 inline constexpr int IDS_NO = 850;
 inline constexpr int IDS_COUNTDOWN = 871;
+inline constexpr int IDS_RESUME_CONTINUE = 4401;
+inline constexpr int IDS_RESUME_FROM_START = 4402;

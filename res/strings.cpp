@@ -157,6 +157,8 @@ constexpr StringEntry kStrings[] = {
     {4109, "bitmaps of %1 bits per pixel with compression %2 are not supported."},
     {4110, "it is too large (%1 by %2 pixels)."},
     {4301, "The web page %1 could not be opened: no web browser answered."},
+    {4401, "Continue"},
+    {4402, "Start Over"},
     {32805, "Version"},
 };
 

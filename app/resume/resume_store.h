@@ -26,7 +26,9 @@ class CResumeStore {
 public:
     static constexpr int kMaxEntries = 50;
     // Positions this close to the start are not worth offering.
-    static constexpr int64_t kMinimumPositionMs = 5000;
+    static constexpr int64_t kMinimumPositionMs = 1000;
+    // Nor are those this close to the end: the medium was as good as finished.
+    static constexpr int64_t kEndMarginMs = 500;
 
     // The default file lives in the settings' folder.
     CResumeStore();

@@ -50,7 +50,7 @@ TEST(ResumeStore, aPositionNearTheStartOrTheEndForgetsTheMedium) {
     const QString key = ResumeKeyForFile(QStringLiteral("/films/x.mpg"));
     store.Remember({key, 60'000});
     ASSERT_TRUE(store.Lookup(key));
-    store.Remember({key, 1'000});
+    store.Remember({key, 900});
     EXPECT_FALSE(store.Lookup(key));
     store.Remember({key, 60'000});
     store.Forget(key);
