@@ -270,6 +270,8 @@ private:
     void HandleDvdDomainChange(int32_t domain);
     void HandleDvdTitleChange(intptr_t title);
     void HandleDvdError(intptr_t error);
+    bool IsRunningOrStarting();
+    VideoRect DvdDeclaredVideoRect();
     // The DVD branch of BuildPlaybackGraph, step by step (control_unit_dvd_open.cpp).
     void InsertPostDecoderTransform(const char* setting, const char* decoder,
                                     const char* navigatorPin);

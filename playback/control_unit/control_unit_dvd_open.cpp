@@ -203,8 +203,11 @@ bool CBmdControlUnit::StartDvdNavigation(const QString&) {
         viewMode = VIEW_NO_VIDEO;
         Raise(EV_NO_VIDEO, 0);
     } else {
-        VideoRect rect;
-        GetVideoRect(&rect);
+        // The size the disc declares: asking the renderer would cue the graph, and a
+        // cued graph starts the navigator before the owner calls Play.
+        VideoRect rect = DvdDeclaredVideoRect();
+        if (rect.IsEmpty())
+            GetVideoRect(&rect);
         openedVideoSize_[0] = rect.Width();
         openedVideoSize_[1] = rect.Height();
         Raise(EV_DVD_OPENED, reinterpret_cast<intptr_t>(openedVideoSize_));
@@ -216,6 +219,25 @@ bool CBmdControlUnit::StartDvdNavigation(const QString&) {
     if (scanning.exchange(false))
         Raise(EV_SCAN_STATE, 0);
     return true;
+}
+
+VideoRect CBmdControlUnit::DvdDeclaredVideoRect() {
+    IDvdInfo* info = dvdInfo_;
+    dvd::VideoAttributes attributes{};
+    if (!info || dvdresult::Failed(info->GetCurrentVideoAttributes(&attributes)))
+        return {};
+    // Byte 0: bits 5-4 the standard (0 NTSC, 1 PAL), bits 3-2 the aspect (3 is 16:9);
+    // byte 1: bits 5-3 the resolution (720, 704, 352 or 352 at half height).
+    const bool pal = ((attributes[0] >> 4) & 0x03) == 1;
+    const int resolution = (attributes[1] >> 3) & 0x07;
+    static constexpr int kWidths[] = {720, 704, 352, 352};
+    if (resolution > 3)
+        return {};
+    const int height = (pal ? 576 : 480) / (resolution == 3 ? 2 : 1);
+    VideoRect rect{0, 0, kWidths[resolution], height};
+    if ((attributes[0] & 0x0C) == 0x0C)
+        rect.right = rect.Height() * 16 / 9;
+    return rect;
 }
 
 int CBmdControlUnit::FormatRenderStatus(const dvd::RenderStatus& status, char* buffer, int size) {
