@@ -11,6 +11,7 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <mutex>
 
@@ -147,11 +148,16 @@ protected:
         ASSERT_TRUE(service.registerVirtualObject("/org/freedesktop/UDisks2", &fake,
                                                   QDBusConnection::SubPath));
         ASSERT_TRUE(service.registerService("org.freedesktop.UDisks2"));
+        // The service answers on a thread of its own while the ejector's calls block.
+        fake.moveToThread(&serviceThread);
+        serviceThread.start();
     }
     void TearDown() override {
         service.unregisterObject("/org/freedesktop/UDisks2", QDBusConnection::UnregisterTree);
         QDBusConnection::disconnectFromBus("udisks-service");
         QDBusConnection::disconnectFromBus("udisks-client");
+        serviceThread.quit();
+        serviceThread.wait();
     }
     QStringList Calls() {
         std::lock_guard lock(fake.mutex);
@@ -159,6 +165,7 @@ protected:
     }
 
     PrivateBus bus;
+    QThread serviceThread;
     FakeUdisks fake;
     QDBusConnection service{QString()};
     QDBusConnection client{QString()};
