@@ -59,7 +59,8 @@ int SubtitleExtensionId(uint8_t extension) {
 // The code as the disc stores it, normally lower case already; upper-case letters are
 // folded so that "EN" finds "en" as well.
 QString DiscCode(uint8_t first, uint8_t second) {
-    return QString::fromLatin1(QByteArray{char(first), char(second)}).toLower();
+    const char code[2] = {char(first), char(second)};
+    return QString::fromLatin1(code, 2).toLower();
 }
 
 QString TrackName(uint32_t languageId, uint8_t first, uint8_t second, int extensionId) {

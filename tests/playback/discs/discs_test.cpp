@@ -11,8 +11,8 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <mutex>
 
 #include "app/platform/optical_drives.h"
