@@ -11,6 +11,7 @@
 #include "app/settings/setting_names.h"
 #include "app/settings/settings_store.h"
 #include "playback/control_unit/control_unit.h"
+#include "playback/discs/disc_ejector.h"
 #include "playback/dvd/dvd_types.h"
 #include "playback/graph/filter_graph.h"
 #include "tests/playback/control_unit/cu_test_support.h"
@@ -128,6 +129,12 @@ TEST_F(ControlUnitDvd, opensAVolumeWithItsPictureSizeAndPlaysIntoTheMenu) {
     EXPECT_TRUE(WaitForTextStarting("EC_DVD_DOMAIN_CHANGE: DVD_DOMAIN_VideoManagerMenu"));
     EXPECT_TRUE(WaitForTextStarting("Title (0) Parental Level"));
     EXPECT_EQ(Unit().GetDvdDomain(), DVD_DOMAIN_VIDEO_MANAGER_MENU);
+
+    if (const char* dump = std::getenv("BMD_DVD_SCREENSHOT")) {
+        rig.Bind();
+        PumpFor(1500);
+        rig.mainWindow.Grab().save(QString::fromLocal8Bit(dump));
+    }
 }
 
 TEST_F(ControlUnitDvd, anEmptyPathFindsTheVolumeInAFedDrive) {
@@ -141,6 +148,38 @@ TEST_F(ControlUnitDvd, anEmptyPathFindsTheVolumeInAFedDrive) {
     Unit().Play();
     EXPECT_TRUE(WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_VIDEO_MANAGER_MENU));
     Unit().SetOpticalDrives(nullptr);
+}
+
+TEST_F(ControlUnitDvd, ejectClosesTheOpenDiscThenOpensItsDrivesTray) {
+    struct RecordingEjector final : IDiscEjector {
+        int Eject(const EjectTarget& target) override {
+            targets.push_back(target);
+            return 1;
+        }
+        std::vector<EjectTarget> targets;
+    } ejector;
+    const QString root = Volume("main/DISC");
+    CFixedOpticalDrives drives({"/dev/sr0"}, "36 25 11:0 / " + root + " ro - udf /dev/sr0 ro\n");
+    Unit().SetOpticalDrives(&drives);
+    Unit().SetDiscEjector(&ejector);
+    ASSERT_TRUE(Open(MainIfo()));
+    Unit().EjectDisc();
+    EXPECT_EQ(Unit().Graph(), nullptr);
+    EXPECT_EQ(rig.Count(EV_CLOSED), 1u);
+    ASSERT_EQ(ejector.targets.size(), 1u);
+    EXPECT_EQ(ejector.targets[0].device, QString("/dev/sr0"));
+    EXPECT_EQ(ejector.targets[0].mountPoint, root);
+    Unit().SetOpticalDrives(nullptr);
+}
+
+TEST_F(ControlUnitDvd, previousInTheSecondChapterGoesBackToTheFirst) {
+    ASSERT_TRUE(PlayTitleOne());
+    size_t from = rig.events.size();
+    Unit().Next();
+    ASSERT_TRUE(WaitForEventWith(EV_DVD_CHAPTER, 2, from));
+    from = rig.events.size();
+    Unit().Previous();
+    EXPECT_TRUE(WaitForEventWith(EV_DVD_CHAPTER, 1, from));
 }
 
 TEST_F(ControlUnitDvd, tracksAreNamedFromTheDiscsLanguages) {
