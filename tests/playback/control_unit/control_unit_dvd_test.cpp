@@ -220,6 +220,22 @@ INSTANTIATE_TEST_SUITE_P(Preferences, ControlUnitDvdAudio,
                          ::testing::Values(AudioPreferenceCase{"French", 1},
                                            AudioPreferenceCase{"DVD Disc Default", 0}));
 
+TEST_F(ControlUnitDvd, thePreferredSubtitleIsShownWhenTheFirstTitleStarts) {
+    WriteSettingString(settings::kSubTitleLanguage.name, "English");
+    WriteSettingInt(settings::kSubtitleDisplay.name, 0);
+    ASSERT_TRUE(PlayTitleOne());
+    CDvdStateCache cache = Unit().DvdStateCache();
+    int32_t count = 0, current = -1;
+    bool displayed = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        cache.GetSubpicture(&count, &current, &displayed);
+        return current == 1 && displayed;
+    })) << "current "
+        << current << " displayed " << displayed;
+    EXPECT_FALSE(Unit().subtitlePending);
+    EXPECT_EQ(cache.CurrentSubtitleName(), QString("English"));
+}
+
 TEST_F(ControlUnitDvd, buttonsWorkOnlyWhileTheGraphRuns) {
     ASSERT_TRUE(OpenToMenu());
     Unit().Pause();
