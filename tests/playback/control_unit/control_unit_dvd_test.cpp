@@ -218,7 +218,10 @@ TEST_P(ControlUnitDvdAudio, thePreferredAudioIsAppliedWhenTheFirstTitleStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Preferences, ControlUnitDvdAudio,
                          ::testing::Values(AudioPreferenceCase{"French", 1},
-                                           AudioPreferenceCase{"DVD Disc Default", 0}));
+                                           AudioPreferenceCase{"DVD Disc Default", 0}),
+                         [](const ::testing::TestParamInfo<AudioPreferenceCase>& info) {
+                             return std::string(info.param.stream == 1 ? "French" : "DiscDefault");
+                         });
 
 TEST_F(ControlUnitDvd, thePreferredSubtitleIsShownWhenTheFirstTitleStarts) {
     WriteSettingString(settings::kSubTitleLanguage.name, "English");
