@@ -239,6 +239,19 @@ TEST_F(ControlUnitDvd, thePreferredSubtitleIsShownWhenTheFirstTitleStarts) {
     EXPECT_EQ(cache.CurrentSubtitleName(), QString("English"));
 }
 
+TEST_F(ControlUnitDvd, aTitleAboveTheParentalLevelEndsInTheLowLevelMessage) {
+    // Level 1 (the default); the volume's title 2 may be watched from level 7 on.
+    ASSERT_TRUE(Open(Volume("parental/DISC/VIDEO_TS/VIDEO_TS.IFO")));
+    Unit().Play();
+    ASSERT_TRUE(WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_VIDEO_MANAGER_MENU));
+    ASSERT_TRUE(PumpUntil([&] { return Unit().stillWithButtons.load(); }));
+    const size_t from = rig.events.size();
+    Unit().ButtonDown();
+    Unit().ButtonActivate();
+    ASSERT_TRUE(WaitForEventWith(EV_FAILED, 700, from));
+    EXPECT_TRUE(WaitForTextStarting("EC_DVD_ERROR - DVD_ERROR_LowParentalLevel", from));
+}
+
 TEST_F(ControlUnitDvd, buttonsWorkOnlyWhileTheGraphRuns) {
     ASSERT_TRUE(OpenToMenu());
     Unit().Pause();
