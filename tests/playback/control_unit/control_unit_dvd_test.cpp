@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <iostream>
 
 #include "app/platform/optical_drives.h"
 #include "app/settings/setting_names.h"
@@ -250,6 +252,45 @@ TEST_F(ControlUnitDvd, aTitleAboveTheParentalLevelEndsInTheLowLevelMessage) {
     Unit().ButtonActivate();
     ASSERT_TRUE(WaitForEventWith(EV_FAILED, 700, from));
     EXPECT_TRUE(WaitForTextStarting("EC_DVD_ERROR - DVD_ERROR_LowParentalLevel", from));
+}
+
+TEST_F(ControlUnitDvd, aOneAngleTitleRefusesAnotherAngle) {
+    ASSERT_TRUE(PlayTitleOne());
+    CDvdStateCache cache = Unit().DvdStateCache();
+    int32_t count = 0, current = 0;
+    ASSERT_EQ(cache.GetAngle(&count, &current), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(current, 1);
+    EXPECT_TRUE(dvdresult::Failed(cache.SetAngle(2)));
+    cache.GetAngle(&count, &current);
+    EXPECT_EQ(current, 1);
+}
+
+TEST_F(ControlUnitDvd, aDiscWhoseFilesGoWhilePlayingEndsWithoutACrash) {
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    const QString from = Volume("main/DISC/VIDEO_TS");
+    ASSERT_TRUE(QDir().mkpath(copy.path() + "/VIDEO_TS"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + "/" + name, copy.path() + "/VIDEO_TS/" + name));
+    ASSERT_TRUE(Open(copy.path() + "/VIDEO_TS/VIDEO_TS.IFO"));
+    Unit().Play();
+    ASSERT_TRUE(WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_VIDEO_MANAGER_MENU));
+    ASSERT_TRUE(PumpUntil([&] { return Unit().stillWithButtons.load(); }));
+    // The disc goes: every title file is emptied under the reader.
+    for (const QString& name : QDir(copy.path() + "/VIDEO_TS").entryList({"VTS_*"}, QDir::Files))
+        QFile(copy.path() + "/VIDEO_TS/" + name).resize(0);
+    const size_t before = rig.events.size();
+    Unit().ButtonActivate();
+    // The navigator gives up the title it cannot read: playback stops (or fails).
+    EXPECT_TRUE(PumpUntil([&] {
+        for (size_t i = before; i < rig.events.size(); ++i)
+            if (rig.events[i].code == EV_DVD_PLAYBACK_STOPPED || rig.events[i].code == EV_FAILED)
+                return true;
+        return false;
+    }));
+    Unit().Close(true);
+    EXPECT_EQ(Unit().Graph(), nullptr);
 }
 
 TEST_F(ControlUnitDvd, buttonsWorkOnlyWhileTheGraphRuns) {
