@@ -434,6 +434,14 @@ TEST_F(ControlUnitDvd, withoutTheOverlayMixerTheWarningIsAskedAndCancelEndsTheOp
     EXPECT_EQ(ReadSettingInt(settings::kPromptOnOverlayError.name, 1), 0);
     ASSERT_TRUE(Open(MainIfo()));
     EXPECT_EQ(warning.shown.size(), 2u);
+
+    if (const char* dump = std::getenv("BMD_DVD_FALLBACK_SCREENSHOT")) {
+        Unit().Play();
+        ASSERT_TRUE(WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_VIDEO_MANAGER_MENU));
+        rig.Bind();
+        PumpFor(1500);
+        rig.mainWindow.Grab().save(QString::fromLocal8Bit(dump));
+    }
 }
 
 TEST_F(ControlUnitDvd, damagedVolumesFailWithTheDvdMessageAndLeaveNothingRunning) {
