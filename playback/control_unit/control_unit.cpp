@@ -82,7 +82,7 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
     mediaName_ = path;
 
     bool isDvd = ExtensionOf(path) == LoadString(808);
-    if (!isDvd && IsDvdVolumeRoot(*opticalDrives_, path)) {
+    if (!isDvd && IsDvdVolumeRoot(path)) {
         // The volume's IFO file under the drive root, in this system's path form.
         QString root = path;
         if (!root.endsWith(QLatin1Char('/')))

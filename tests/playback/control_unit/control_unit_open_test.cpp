@@ -211,15 +211,15 @@ TEST_F(ControlUnitOpen, aFileWhoseOnlyStreamHasNoDecoderCannotBeRendered) {
     EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{729});
 }
 
-TEST_F(ControlUnitOpen, anIfoFileOpensAsADvdWhichFailsWithItsMessageForNow) {
+TEST_F(ControlUnitOpen, anIfoPathWithoutAVolumeOpensAsADvdAndFailsWithItsMessage) {
     for (const char* path :
          {"/media/disc/VIDEO_TS/VIDEO_TS.IFO", "/home/u/My.Videos/VIDEO_TS.Ifo"}) {
         rig.boxes.shown.clear();
         rig.events.clear();
         EXPECT_TRUE(rig.Unit().OpenPath(QString::fromLatin1(path)));
         PumpUntil([&] { return !rig.events.empty(); }, 2000);
-        // The builder cannot be created (681), then the open reports its failure (681).
-        EXPECT_EQ(rig.boxes.Ids(), (std::vector<int>{681, 681})) << path;
+        // The builder finds no volume (no message of its own); the open reports 681.
+        EXPECT_EQ(rig.boxes.Ids(), (std::vector<int>{681})) << path;
         EXPECT_EQ(rig.Codes(), std::vector<uint32_t>{EV_FAILED});
         EXPECT_EQ(rig.Unit().Graph(), nullptr);
     }
