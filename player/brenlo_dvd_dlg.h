@@ -22,6 +22,7 @@
 #include "jacket/jacket_info.h"
 #include "playback/control_unit/control_unit.h"
 #include "playback/control_unit/player_event_relay.h"
+#include "playback/control_unit/warning_prompt.h"
 #include "player/enable_mask.h"
 #include "player/player_frame.h"
 #include "player/player_services.h"
@@ -198,6 +199,22 @@ private:
     void OnParentalLevels(intptr_t levels);
     void OnAudioStream(const QString& name);
     void OnSubpictureStream(const QString& name);
+    // The DVD side (dlg_dvd.cpp).
+    void JoinDvdSide();
+    void ShowTrackPopup(int controlId);
+    void SelectTrack(int command);
+    void OnDvdAudioStream(intptr_t stream);
+    void OnDvdSubpictureStream();
+    // The warning the control unit asks before a DVD plays without compositing.
+    class CWarningPromptDlg : public IWarningPrompt {
+    public:
+        explicit CWarningPromptDlg(CBrenloDVDDlg* owner) : owner_(owner) {}
+        WarningAnswer ShowWarning(const WarningRequest& request) override;
+
+    private:
+        CBrenloDVDDlg* owner_;
+    };
+    CWarningPromptDlg warningPrompt_{this};
     void UpdateSheetPages(int32_t domain);
     void EnableCloseCommand(bool on);
     void EnableVideoCommands(bool on);

@@ -52,6 +52,7 @@ CBrenloDVDDlg::CBrenloDVDDlg(QStringList commandLine, QWidget* parent)
     CreateControls();
     // The mixer is there before the first jacket shows its volume.
     parts_ = std::make_unique<CPanelParts>(*this, std::make_unique<CPulseMixer>());
+    JoinDvdSide();
 }
 
 CBrenloDVDDlg::~CBrenloDVDDlg() {
@@ -246,6 +247,7 @@ bool CBrenloDVDDlg::EnsureControlUnit() {
         [this] { return unit_ && !unit_->IsRunning(); });
     unit_->SetNotifyCallback(&CPlayerEventRelay::Callback, relay_.get());
     unit_->SetMessageBoxes(boxes_);
+    unit_->SetWarningPrompt(&warningPrompt_);
     unit_->useOwnFilters = useOwnFilters_;
     unit_->viewMode = viewMode_;
     if (frame_)

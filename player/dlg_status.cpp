@@ -512,12 +512,10 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             EnableByDvdDomain(domain, false);
             break;
         case EV_DVD_AUDIO:
-            // The track names are the DVD state cache's; until it joins, every stream
-            // shows as the default one.
-            OnAudioStream(QString());
+            OnDvdAudioStream(param);
             break;
         case EV_DVD_SUBPICTURE:
-            OnSubpictureStream(QString());
+            OnDvdSubpictureStream();
             break;
         case EV_DVD_ANGLE:
             SetFieldText(IDC_ANGLE_TEXT, Numbered(IDS_ANGLE_PREFIX, param));

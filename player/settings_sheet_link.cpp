@@ -2,7 +2,60 @@
 
 #include "playback/control_unit/control_unit.h"
 #include "playback/element_props/graph_filters.h"
+#include "settings_ui/sheet/dvd_sheet_source.h"
 #include "settings_ui/sheet/property_sheet.h"
+
+namespace {
+
+// The DVD pages' view of the disc: whatever the control unit has open at each question,
+// so that a disc closed while the sheet is open leaves no stale interface behind.
+class CUnitSheetSource final : public IDvdSheetSource {
+public:
+    explicit CUnitSheetSource(CBmdControlUnit* unit) : unit_(unit) {}
+    IDvdInfo* Info() override { return unit_->DvdInfo(); }
+    IDvdControl* Control() override { return unit_->DvdControl(); }
+    std::int32_t LastDomain() override { return Now().LastDomain(); }
+    bool StillWithButtons() override { return Now().StillWithButtons(); }
+    std::int64_t PlayingSeconds() override { return Now().PlayingSeconds(); }
+    std::uint32_t FrameRateCode() override { return Now().FrameRateCode(); }
+    QSize VideoSize() override {
+        VideoPosition position;
+        unit_->GetVideoWindowPosition(&position);
+        return {position.width, position.height};
+    }
+
+private:
+    CNavigatorSheetSource Now() { return CNavigatorSheetSource(Info(), Control()); }
+    CBmdControlUnit* unit_;
+};
+
+// The filter list of whatever graph the control unit has at each question: the graph of
+// the sheet's last opening may have been released since.
+class CUnitGraphFilters final : public IGraphFilters {
+public:
+    explicit CUnitGraphFilters(CBmdControlUnit* unit) : unit_(unit) {}
+    QStringList FilterNames() const override {
+        const auto filters = Now();
+        return filters ? filters->FilterNames() : QStringList{};
+    }
+    std::vector<ElementProperty> Properties(const QString& filter) const override {
+        const auto filters = Now();
+        return filters ? filters->Properties(filter) : std::vector<ElementProperty>{};
+    }
+    bool SetProperty(const QString& filter, const QString& property,
+                     const QVariant& value) override {
+        const auto filters = Now();
+        return filters && filters->SetProperty(filter, property, value);
+    }
+
+private:
+    std::unique_ptr<IGraphFilters> Now() const {
+        return unit_->Graph() ? MakeGraphFilters(unit_->Graph()) : nullptr;
+    }
+    CBmdControlUnit* unit_;
+};
+
+}  // namespace
 
 CSettingsSheetLink::CSettingsSheetLink(QWidget* owner, std::function<void()> screenSaverApply)
     : owner_(owner), screenSaverApply_(std::move(screenSaverApply)) {}
@@ -20,11 +73,12 @@ bool CSettingsSheetLink::Exists() const {
 }
 
 void CSettingsSheetLink::Connect(CBmdControlUnit* unit) {
-    // The graph may have changed since the sheet last looked: a new filter list.
-    filters_ = unit && unit->Graph() ? MakeGraphFilters(unit->Graph()) : nullptr;
+    filters_ = unit && unit->Graph() ? std::make_unique<CUnitGraphFilters>(unit) : nullptr;
     sheet_->SetGraphFilters(filters_.get());
     sheet_->SetRequests(unit ? SheetRequests{&CBmdControlUnit::VideoWindowRequest, unit}
                              : SheetRequests{});
+    dvd_ = unit ? std::make_unique<CUnitSheetSource>(unit) : nullptr;
+    sheet_->SetDvdSource(dvd_.get());
 }
 
 void CSettingsSheetLink::Open(uint32_t pageSelection, CBmdControlUnit* unit,
@@ -61,4 +115,5 @@ void CSettingsSheetLink::ShowStatusText(const QString& text) {
 void CSettingsSheetLink::Destroy() {
     delete sheet_.data();
     filters_.reset();
+    dvd_.reset();
 }

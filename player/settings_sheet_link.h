@@ -11,6 +11,7 @@
 #include <memory>
 
 class CBmdPropertySheet;
+class IDvdSheetSource;
 class IGraphFilters;
 class QWidget;
 
@@ -37,4 +38,5 @@ private:
     std::function<void()> screenSaverApply_;
     QPointer<CBmdPropertySheet> sheet_;
     std::unique_ptr<IGraphFilters> filters_;
+    std::unique_ptr<IDvdSheetSource> dvd_;
 };

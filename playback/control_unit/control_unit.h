@@ -141,6 +141,9 @@ public:
     HRESULT GetClosedCaptionState(bool* on, uint32_t* backgroundColor, bool* transparent);
     // A handle of the DVD state cache the unit keeps current (shares its state).
     CDvdStateCache DvdStateCache() const { return dvdCache_; }
+    // The open disc's navigator interfaces; null while no DVD is open.
+    IDvdInfo* DvdInfo() const { return dvdInfo_.load(); }
+    IDvdControl* DvdControl() const { return dvdControl_.load(); }
 
     // ---- Discs in the drives (control_unit_discs.cpp). Drive roots are mount points;
     // lists are multi-strings (each root ended by a NUL, one more NUL at the end).
