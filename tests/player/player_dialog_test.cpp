@@ -68,11 +68,10 @@ TEST_F(PlayerDialog, pauseStopAndPlayChangeTheButtonsAndTheStateGlyph) {
     EXPECT_EQ(dialog.Slider(IDC_POSITION_SLIDER)->GetPos(), 0);
 }
 
-// The controls the panel enables, from the mask bits; commands of parts that have not
-// joined (track pop-ups, eject) stay grey, and so do the sound controls without a mixer.
+// The controls the panel enables, from the mask bits; the sound controls stay grey
+// without a mixer.
 EnableMask ShownMask(EnableMask mask) {
-    mask.low &= ~(MASK_AUDIO_TRACK | MASK_SUBTITLE_TRACK | MASK_SOUND_CONTROLS);
-    mask.high &= ~MASKH_EJECT;
+    mask.low &= ~MASK_SOUND_CONTROLS;
     return mask;
 }
 
