@@ -20,6 +20,8 @@ packages=(
   # tests: an X server, a sound server and the tools that author test media
   xvfb xauth x11-utils pulseaudio ffmpeg dvdauthor genisoimage vcdimager imagemagick fonts-dejavu-core
   python3
+  # the artwork generator draws its texts in DejaVu Sans Condensed
+  fonts-dejavu-extra
 )
 
 missing=()
