@@ -156,6 +156,9 @@ constexpr StringEntry kStrings[] = {
     {4108, "its header is damaged."},
     {4109, "bitmaps of %1 bits per pixel with compression %2 are not supported."},
     {4110, "it is too large (%1 by %2 pixels)."},
+    {4111, "it holds %1 bytes of pixels where its header declares %2."},
+    {4112, "it is not a regular file."},
+    {4113, "it cannot be opened (%1)."},
     {32805, "Version"},
 };
 
