@@ -2,6 +2,10 @@
 // pipelines with generated media; DVD and VideoCD opens while their components are absent.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -143,6 +147,26 @@ INSTANTIATE_TEST_SUITE_P(Files, ControlUnitBrokenFile,
                          ::testing::Values(BrokenCase{"garbage.mpg", false},
                                            BrokenCase{"garbage.mpg", true},
                                            BrokenCase{"no_such_file.mpg", false}));
+
+// A named pipe or a folder named as a media file: the source would wait for a writer for
+// good, or find no stream. Both ways of opening refuse it with the render message.
+TEST_F(ControlUnitOpen, aNamedPipeOrAFolderIsRefusedWithTheRenderMessage) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.mpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.mpg");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {fifo, folder}) {
+        for (const bool own : {false, true}) {
+            rig.boxes.shown.clear();
+            rig.Unit().useOwnFilters = own;
+            EXPECT_FALSE(rig.Unit().OpenPath(path)) << path.toStdString() << own;
+            const std::vector<int> expected = own ? std::vector<int>{733, 729} : std::vector{729};
+            EXPECT_EQ(rig.boxes.Ids(), expected) << path.toStdString() << own;
+            EXPECT_EQ(rig.Unit().Graph(), nullptr);
+        }
+    }
+}
 
 struct PartialCase {
     const char* hiddenCaps;
