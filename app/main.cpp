@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("BrenloDVD Player"));
     CBrenloDVDApp app(executableName, commandLine.media);
     app.InitInstance();
-    return 0;
+    return app.ExitCode();
 }
