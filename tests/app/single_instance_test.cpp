@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,7 +93,7 @@ TEST_F(SingleInstance, theDialogOpensAHandedOverNameAsOneEntryAndComesToTheFront
     EXPECT_EQ(dialog.PlayList().GetPlayList().size(), 2);
 
     dialog.showMinimized();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isMinimized(); }, 10000));
     dialog.OnPlayerOpen({QStringLiteral("/films/with blanks in it.vob")});
     EXPECT_FALSE(dialog.isMinimized());
     EXPECT_EQ(dialog.PlayList().GetPlayList(),
@@ -257,6 +260,60 @@ TEST_F(SingleInstanceSquatter, aSocketServedByAnotherUserGetsNothing) {
     EXPECT_TRUE(second.stderrText.contains(QStringLiteral("is served by another user")))
         << second.stderrText.toStdString();
     EXPECT_FALSE(Received(elsewhere).contains("secret")) << Received(elsewhere).toStdString();
+}
+
+TEST_F(SingleInstanceSquatter, theFirstInstanceTakesNothingFromAnotherUser) {
+    CSingleInstance first(QStringLiteral("brenlodvd"));
+    ASSERT_TRUE(first.Claim());
+    QSignalSpy received(&first, &CSingleInstance::handOverReceived);
+    // Let the other user reach the socket, as a mistaken mode would.
+    const QString folder = QFileInfo(first.ServerName()).absolutePath();
+    std::vector<std::pair<QByteArray, mode_t>> opened;
+    for (QDir up(folder); up.path() != QDir::tempPath() && !up.isRoot(); up.cdUp()) {
+        struct stat entry {};
+        const QByteArray path = QFile::encodeName(up.path());
+        if (::stat(path.constData(), &entry) == 0 && ::chmod(path.constData(), 0711) == 0)
+            opened.push_back({path, entry.st_mode & 07777});
+    }
+    ::chmod(QFile::encodeName(first.ServerName()).constData(), 0777);
+    // A well-formed hand-over, sent by the other user.
+    QByteArray body;
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out << QStringList{QStringLiteral("planted.mpg")};
+    }
+    QByteArray frame;
+    {
+        QDataStream out(&frame, QIODevice::WriteOnly);
+        out << quint32(body.size());
+    }
+    frame += body;
+    const QString framePath = shared_.path() + QStringLiteral("/frame");
+    {
+        QFile f(framePath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(frame);
+    }
+    ::chmod(QFile::encodeName(framePath).constData(), 0644);
+    QProcess client;
+    client.start(
+        QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+         QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+         QStringLiteral("import socket, sys\n"
+                        "s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+                        "s.connect(sys.argv[1])\n"
+                        "s.sendall(open(sys.argv[2], 'rb').read())\n"
+                        "print('sent', flush=True)\n"
+                        "s.recv(1)\n"),
+         first.ServerName(), framePath});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return client.state() == QProcess::NotRunning || client.canReadLine(); }, 20000));
+    ASSERT_TRUE(client.readLine().startsWith("sent")) << "the other user could not connect";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 20000));
+    QTest::qWait(100);
+    EXPECT_EQ(received.count(), 0);
+    for (const auto& [path, mode] : opened) ::chmod(path.constData(), mode);
 }
 
 TEST_F(SingleInstance, multipleInstancesRunSideBySideWhenAllowed) {
