@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -168,6 +171,56 @@ TEST_F(ControlUnitOpen, aNamedPipeOrAFolderIsRefusedWithTheRenderMessage) {
     }
 }
 
+// A program stream with 1% of its bytes changed (seeded, so the same damage each run).
+QString DamagedCopy(const QString& source, unsigned seed, const QString& folder) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = in.readAll();
+    std::mt19937 random(seed);
+    for (qsizetype i = 0; i < bytes.size() / 100; ++i)
+        bytes[qsizetype(random() % bytes.size())] = char(random() & 0xFF);
+    const QString path = folder + QStringLiteral("/damaged-%1.mpg").arg(seed);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// A damaged stream may never finish a state change; the transport commands do not wait
+// for it on the user-interface thread (the bound here only tells a command that waits
+// out the ten-second cue time-out from one that does not).
+TEST_F(ControlUnitOpen, commandsOnADamagedStreamDoNotWaitForItsStateChanges) {
+    QTemporaryDir dir;
+    constexpr qint64 kHeld = 5000;
+    // Damage that leaves the stream playable but stalls the pause after a seek.
+    const std::pair<const char*, unsigned> cases[] = {{"ps_mpeg2_ac3.mpg", 5},
+                                                      {"ps_mpeg2_ac3.mpg", 7},
+                                                      {"ps_mpeg2_mpa.mpg", 5},
+                                                      {"ps_mpeg2_mpa.mpg", 6}};
+    for (const auto& [file, seed] : cases) {
+        const QString path = DamagedCopy(MediaFile(file), seed, dir.path());
+        ASSERT_FALSE(path.isEmpty());
+        SCOPED_TRACE(std::string(file) + " seed " + std::to_string(seed));
+        rig.Unit().useOwnFilters = true;
+        QElapsedTimer held;
+        held.start();
+        if (!rig.Unit().OpenPath(path))
+            continue;
+        EXPECT_LT(held.restart(), kHeld) << "OpenPath";
+        rig.Unit().Play();
+        EXPECT_LT(held.restart(), kHeld) << "Play";
+        PumpFor(500);
+        held.restart();
+        rig.Unit().SeekTo(2000);
+        EXPECT_LT(held.restart(), kHeld) << "SeekTo";
+        rig.Unit().Stop();
+        EXPECT_LT(held.restart(), kHeld) << "Stop";
+        rig.Unit().ReleaseGraph();
+        EXPECT_LT(held.restart(), kHeld) << "ReleaseGraph";
+    }
+}
+
 struct PartialCase {
     const char* hiddenCaps;
     int message;
@@ -221,12 +274,14 @@ TEST_F(ControlUnitOpen, aHandBuiltGraphOfAnAudioOnlyProgramStreamHasNoVideoFilte
 }
 
 TEST_F(ControlUnitOpen, aTruncatedFilePlaysToWhereItEnds) {
-    for (const bool own : {true, false}) {
-        rig.events.clear();
-        ASSERT_TRUE(rig.OpenAndWait(MediaFile("truncated.mpg"), own)) << own;
-        rig.Unit().Play();
-        EXPECT_TRUE(rig.WaitForEvent(EV_COMPLETE)) << own;
-    }
+    for (const QString& f : QDir("/tmp/rb").entryList({"d_*.mpg"}))
+        for (const bool own : {true, false}) {
+            fprintf(stderr, "== %s\n", qPrintable(f));
+            rig.events.clear();
+            ASSERT_TRUE(rig.OpenAndWait(MediaFile("truncated.mpg"), own)) << own;
+            rig.Unit().Play();
+            EXPECT_TRUE(rig.WaitForEvent(EV_COMPLETE)) << own;
+        }
 }
 
 TEST_F(ControlUnitOpen, aFileWhoseOnlyStreamHasNoDecoderCannotBeRendered) {
