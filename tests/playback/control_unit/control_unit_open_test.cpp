@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <random>
+#include <set>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -218,6 +219,50 @@ TEST_F(ControlUnitOpen, commandsOnADamagedStreamDoNotWaitForItsStateChanges) {
         EXPECT_LT(held.restart(), kHeld) << "Stop";
         rig.Unit().ReleaseGraph();
         EXPECT_LT(held.restart(), kHeld) << "ReleaseGraph";
+    }
+}
+
+// The threads of this process by name (the kernel's 15-character names).
+std::multiset<std::string> ThreadNames() {
+    std::multiset<std::string> names;
+    for (const QString& task :
+         QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly))
+            names.insert(comm.readAll().trimmed().toStdString());
+    }
+    return names;
+}
+
+// After a damaged stream is released, none of its pipeline's threads is left (an idle
+// thread of GLib's pool would otherwise keep a streaming thread's name for 15 s).
+TEST_F(ControlUnitOpen, noThreadOfAReleasedPipelineRemains) {
+    QTemporaryDir dir;
+    for (const unsigned seed : {5u, 6u}) {
+        const QString path = DamagedCopy(MediaFile("ps_mpeg2_mpa.mpg"), seed, dir.path());
+        for (const bool own : {true, false}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (own ? " own filters" : " generic"));
+            const std::multiset<std::string> before = ThreadNames();
+            rig.Unit().useOwnFilters = own;
+            ASSERT_TRUE(rig.Unit().OpenPath(path));
+            rig.Unit().Play();
+            PumpFor(300);
+            rig.Unit().SeekTo(2000);
+            rig.Unit().Stop();
+            rig.Unit().ReleaseGraph();
+            std::vector<std::string> left;
+            const bool gone = PumpUntil(
+                [&] {
+                    std::multiset<std::string> now = ThreadNames();
+                    for (const std::string& name : before)
+                        if (auto it = now.find(name); it != now.end())
+                            now.erase(it);
+                    left.assign(now.begin(), now.end());
+                    return left.empty();
+                },
+                10000);
+            EXPECT_TRUE(gone) << "still there: " << ::testing::PrintToString(left);
+        }
     }
 }
 
