@@ -222,6 +222,18 @@ TEST_F(ControlUnitOpen, commandsOnADamagedStreamDoNotWaitForItsStateChanges) {
     }
 }
 
+// A damaged stream whose first picture never comes is not reported as opened: the
+// render message, and nothing is left running.
+TEST_F(ControlUnitOpen, aDamagedStreamThatNeverShowsAPictureFailsWithTheRenderMessage) {
+    QTemporaryDir dir;
+    const QString path = DamagedCopy(MediaFile("ps_mpeg2_mpa.mpg"), 1, dir.path());
+    rig.Unit().useOwnFilters = true;
+    EXPECT_FALSE(rig.Unit().OpenPath(path));
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{729});
+    EXPECT_TRUE(rig.Codes().empty());
+    EXPECT_EQ(rig.Unit().Graph(), nullptr);
+}
+
 // The threads of this process by name (the kernel's 15-character names).
 std::multiset<std::string> ThreadNames() {
     std::multiset<std::string> names;
