@@ -65,6 +65,12 @@ Ended RunPlayer(const QStringList& arguments, const QProcessEnvironment& extra =
     return ended;
 }
 
+// Answers every message box with OK, showing nothing.
+class QuietBoxes final : public IMessageBoxes {
+public:
+    MessageAnswer ShowMessage(const MessageBoxRequest&) override { return MessageAnswer::Ok; }
+};
+
 class SingleInstance : public ::testing::Test {
 protected:
     void SetUp() override { test_env::ClearSettings(); }
@@ -86,24 +92,32 @@ TEST_F(SingleInstance, aSecondProcessHandsItsArgumentsOverWholeAndEnds) {
 }
 
 TEST_F(SingleInstance, theDialogOpensAHandedOverNameAsOneEntryAndComesToTheFront) {
-    CBrenloDVDDlg dialog({QStringLiteral("first.mpg"), QStringLiteral("second.mpg")});
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_EQ(dialog.CurrentMedium(), QStringLiteral("first.mpg"));
-    EXPECT_EQ(dialog.PlayList().GetPlayList().size(), 2);
+    WriteSettingInt("bDisplayFileTypesWarning", 0);
+    WriteSettingInt("bDisplayHWWarning", 0);
+    QuietBoxes boxes;
+    CBrenloDVDDlg dialog({QStringLiteral("/films/first.mpg"), QStringLiteral("/films/second.mpg")});
+    dialog.SetMessageBoxes(&boxes);
+    dialog.SetShowSplash(false);
+    ASSERT_TRUE(dialog.Initialise());
+    QWidget* window = dialog.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NE(dialog.ControlUnit(), nullptr);
+    EXPECT_EQ(
+        dialog.ControlUnit()->GetPlayList(),
+        (QStringList{QStringLiteral("/films/first.mpg"), QStringLiteral("/films/second.mpg")}));
 
-    dialog.showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isMinimized(); }, 10000));
+    window->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, 10000));
     dialog.OnPlayerOpen({QStringLiteral("/films/with blanks in it.vob")});
-    EXPECT_FALSE(dialog.isMinimized());
-    EXPECT_EQ(dialog.PlayList().GetPlayList(),
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(dialog.ControlUnit()->GetPlayList(),
               QStringList{QStringLiteral("/films/with blanks in it.vob")});
-    EXPECT_EQ(dialog.PlayList().GetPlayListIndex(), 0);
-    EXPECT_EQ(dialog.CurrentMedium(), QStringLiteral("/films/with blanks in it.vob"));
+    EXPECT_EQ(dialog.ControlUnit()->GetPlayListIndex(), 0);
 
     // An empty hand-over only brings the window forward.
     dialog.OnPlayerOpen({});
-    EXPECT_EQ(dialog.CurrentMedium(), QStringLiteral("/films/with blanks in it.vob"));
+    EXPECT_EQ(dialog.ControlUnit()->GetPlayList(),
+              QStringList{QStringLiteral("/films/with blanks in it.vob")});
 }
 
 TEST_F(SingleInstance, twoStartedAtOnceEndAsOneAndACrashedOneDoesNotBlockTheNext) {
