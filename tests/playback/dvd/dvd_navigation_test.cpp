@@ -370,9 +370,13 @@ TEST_F(DvdNavigation, aPalVolumeWithoutMenusPlaysItsTitleAndStopsAtTheEnd) {
     EXPECT_EQ(dvd_.Nav().MenuCall(dvd::kMenuTitle), static_cast<int>(dvdresult::kMenuDoesNotExist));
     EXPECT_EQ(dvd_.Nav().ChapterPlay(1, 5), 0);
     ASSERT_TRUE(WaitForTitle(1, 5));
+    // The last chapter is short: a busy machine may play it to its end before a look at
+    // the place sees it, so its start is taken from the navigator's events.
+    const auto mark = dvd_.Events().Mark();
     EXPECT_EQ(dvd_.Nav().NextPGSearch(), 0);
-    ASSERT_TRUE(WaitForTitle(1, 6));
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackStopped, 0));
+    ASSERT_TRUE(dvd_.Events().WaitFor(
+        dvd::kEcDvdChapterStart, mark, [](const Event& e) { return e.p1 == 6; }, 60s));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackStopped, mark, {}, 60s));
     EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
 }
 
