@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
     QuitOnTerminationSignals();
     CBrenloDVDApp app(executableName, commandLine.media);
     app.InitInstance();
-    return 0;
+    return app.ExitCode();
 }

@@ -26,6 +26,8 @@ packages=(
   # tests of D-Bus services (a private session bus)
   dbus
   python3
+  # the artwork generator draws its texts in DejaVu Sans Condensed
+  fonts-dejavu-extra
 )
 
 missing=()
