@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <memory>
 
+class CSingleInstance;
+#include <memory>
+
 class CBrenloDVDApp {
 public:
     // `executableName` is the executable's base name; it names the instance lock.
@@ -18,6 +21,10 @@ public:
     // Runs the player and returns false when it has ended, so the process ends.
     bool InitInstance();
 
+    // The process's exit status: non-zero when a later start could not hand its media
+    // to the running instance.
+    int ExitCode() const { return exitCode_; }
+
     const CRegistryKey& SettingsKey() const { return settingsKey_; }
     const QStringList& Media() const { return media_; }
 
@@ -26,4 +33,7 @@ private:
     QStringList media_;
     std::unique_ptr<IOpticalDrives> drives_;
     CRegistryKey settingsKey_;
+    int exitCode_ = 0;
+
+    void TellHandOverFailed(const CSingleInstance& instance) const;
 };

@@ -1,5 +1,7 @@
 #include "app/brenlo_dvd_app.h"
 #include "app/command_line.h"
+#include "app/desktop/termination_signals.h"
+#include "app/platform/display_platform.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,10 +22,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    PrepareDisplayPlatform();
     QApplication application(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("com.brenlo.BrenloDVD"));
     QApplication::setOrganizationName(QStringLiteral("Brenlo Technology Corp."));
     QApplication::setApplicationName(QStringLiteral("BrenloDVD Player"));
+    QuitOnTerminationSignals();
     CBrenloDVDApp app(executableName, commandLine.media);
     app.InitInstance();
-    return 0;
+    return app.ExitCode();
 }

@@ -1,10 +1,15 @@
 // Reading DIBs (the BMP format) from files and resources into screen-format images.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "jacket/bitmap_utils.h"
@@ -313,8 +318,12 @@ bool LoadBitmapFromStream(QImage& bitmap, QIODevice& stream, bool hasFileHeader,
     for (qint64 i = 0; i < tableBytes / 4; ++i)
         dib.colours[i] = 0xFF000000u | (word(maskBytes + 4 * i) & 0xFFFFFFu);
 
-    // The pixels; a stream that ends early leaves the rest of them zero bytes.
+    // The pixels. A file must hold what its header declares before a picture of that size
+    // is made; only the last row may fall short (its missing bytes read as zero).
     const qint64 present = std::clamp<qint64>(rest.size() - pixelStart, 0, pixelBytes);
+    const qint64 required = rle ? 1 : pixelBytes - dib.RowBytes() + 1;
+    if (present < required)
+        return refuse(LoadString(IDS_BITMAP_PIXELS_MISSING).arg(present).arg(pixelBytes));
     if (rle)
         pixelBytes = present;
     const uchar* pixels = data + std::min<qint64>(pixelStart, rest.size());
@@ -348,10 +357,26 @@ bool LoadJacketBitmap(const QString& name, QImage& bitmap, qint64 offset, bool f
         }
     }
     if (!opened) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        ok = LoadBitmapFromStream(bitmap, file, true, offset, &reason);
+        // A jacket's folder is the user's: only a regular file is read (a named pipe would
+        // wait for a writer for good). A name with no entry at all stays unreported.
+        const QByteArray path = QFile::encodeName(name);
+        const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat entry {};
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ENOENT && lstat(path.constData(), &entry) != 0)
+                return false;
+            reason = LoadString(IDS_BITMAP_NOT_OPENED).arg(QString::fromLocal8Bit(strerror(error)));
+        } else if (fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+            close(fd);
+            reason = LoadString(IDS_BITMAP_NOT_A_FILE);
+        } else {
+            QFile file;
+            if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                ok = LoadBitmapFromStream(bitmap, file, true, offset, &reason);
+            else
+                close(fd);
+        }
     }
     if (!ok && failure)
         *failure = LoadString(IDS_BITMAP_CREATE_FAILED).arg(name, reason);

@@ -12,3 +12,6 @@ inline constexpr int IDS_BITMAP_CREATE_FAILED = 4107;
 inline constexpr int IDS_BITMAP_HEADER_DAMAGED = 4108;
 inline constexpr int IDS_BITMAP_KIND_UNSUPPORTED = 4109;
 inline constexpr int IDS_BITMAP_TOO_LARGE = 4110;
+inline constexpr int IDS_BITMAP_PIXELS_MISSING = 4111;
+inline constexpr int IDS_BITMAP_NOT_A_FILE = 4112;
+inline constexpr int IDS_BITMAP_NOT_OPENED = 4113;

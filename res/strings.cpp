@@ -59,7 +59,7 @@ constexpr StringEntry kStrings[] = {
     {732, "DirectShow could not be initialized. It may need to be (re)installed, or your computer may need to be rebooted."},
     {733, "This media cannot be rendered by the BrenloDVD drivers. An attempt will be made to render the media using any DirectShow compatible drivers installed on your system."},
     {734, "Some streams of this media cannot be played because no installed decoder can handle them. The rest will be played."},
-    {736, "An error occured while trying to launch SndVol32.exe. Please make sure it is correctly installed."},
+    {736, "An error occured while trying to launch a volume control program (tried: %1). Please make sure one of them is installed."},
     {738, "Select the Brenlo Jacket Folder"},
     {739, "[Default Advanced Jacket]"},
     {740, "[Default Basic Jacket]"},
@@ -156,6 +156,12 @@ constexpr StringEntry kStrings[] = {
     {4108, "its header is damaged."},
     {4109, "bitmaps of %1 bits per pixel with compression %2 are not supported."},
     {4110, "it is too large (%1 by %2 pixels)."},
+    {4111, "it holds %1 bytes of pixels where its header declares %2."},
+    {4112, "it is not a regular file."},
+    {4113, "it cannot be opened (%1)."},
+    {4301, "The web page %1 could not be opened: no web browser answered."},
+    {4401, "Continue"},
+    {4402, "Start Over"},
     {32805, "Version"},
 };
 

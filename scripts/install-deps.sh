@@ -17,9 +17,17 @@ packages=(
   # benchmarks: gst-play-1.0, the bare player our figures are compared with
   gstreamer1.0-plugins-base-apps
   libdvdnav-dev libdvdread-dev libcdio-dev libvcdinfo-dev libiso9660-dev libpulse-dev
+  # parental password hashing
+  libsodium-dev
   # tests: an X server, a sound server and the tools that author test media
   xvfb xauth x11-utils pulseaudio ffmpeg dvdauthor genisoimage vcdimager imagemagick fonts-dejavu-core
+  # tests of the installation: the desktop entry and metainfo checkers
+  desktop-file-utils appstream
+  # tests of D-Bus services (a private session bus)
+  dbus
   python3
+  # the artwork generator draws its texts in DejaVu Sans Condensed
+  fonts-dejavu-extra
 )
 
 missing=()

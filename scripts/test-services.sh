@@ -6,9 +6,9 @@ _bmd_pids=()
 start_test_services() {
   if [ -z "${DISPLAY:-}" ]; then
     local n
-    for n in $(seq 90 140); do
+    for n in $(seq 90 400); do
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 >/dev/null 2>&1 &
       _bmd_pids+=($!)
       export DISPLAY=":$n"
       break

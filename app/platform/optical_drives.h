@@ -18,10 +18,17 @@ public:
 };
 
 // The real drives: /sys/block/sr* for the devices, /proc/self/mountinfo for where
-// their discs are mounted.
+// their discs are mounted. Tests name another block folder and mountinfo file.
 class CSystemOpticalDrives final : public IOpticalDrives {
 public:
+    explicit CSystemOpticalDrives(QString blockFolder = QStringLiteral("/sys/block"),
+                                  QString mountinfoFile = QStringLiteral("/proc/self/mountinfo"))
+        : blockFolder_(std::move(blockFolder)), mountinfoFile_(std::move(mountinfoFile)) {}
     std::vector<OpticalDrive> Drives() const override;
+
+private:
+    QString blockFolder_;
+    QString mountinfoFile_;
 };
 
 // Drives read from given texts; tests feed it a mountinfo text.

@@ -51,12 +51,12 @@ std::vector<OpticalDrive> ParseOpticalMounts(const QStringList& devices, const Q
 
 std::vector<OpticalDrive> CSystemOpticalDrives::Drives() const {
     QStringList devices;
-    const QDir block(QStringLiteral("/sys/block"));
+    const QDir block(blockFolder_);
     for (const QString& name : block.entryList({QStringLiteral("sr*")}, QDir::Dirs | QDir::System))
         devices << QStringLiteral("/dev/") + name;
     if (devices.isEmpty())
         return {};
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    QFile file(mountinfoFile_);
     QString mountinfo;
     if (file.open(QIODevice::ReadOnly))
         mountinfo = QString::fromUtf8(file.readAll());

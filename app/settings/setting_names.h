@@ -130,6 +130,10 @@ inline constexpr SettingInfo kSystemFont{"oSystemFont", 'o', false, 0, nullptr, 
 inline constexpr SettingInfo kUseSystemMetrics{"bUseSystemMetrics", 'b', false, 0, nullptr, "0"};
 inline constexpr SettingInfo kPropSheetPositionRect{
     "oPropSheetPositionRect", 'o', false, 0, nullptr, "all zero"};
+// Beyond the original table: what viewers of discs expect of a player today.
+inline constexpr SettingInfo kDeinterlace{"bDeinterlace", 'b', false, 1, nullptr, "1"};
+// 0 never, 1 ask, 2 always continue where a medium was left.
+inline constexpr SettingInfo kResumePlayback{"nResumePlayback", 'n', false, 1, nullptr, "1"};
 inline constexpr SettingInfo kAllSettings[] = {kAutoPlayOnOpen,
                                                kAutoPlayDvd,
                                                kAutoRepeat,
@@ -180,7 +184,9 @@ inline constexpr SettingInfo kAllSettings[] = {kAutoPlayOnOpen,
                                                kUseSystemFont,
                                                kSystemFont,
                                                kUseSystemMetrics,
-                                               kPropSheetPositionRect};
+                                               kPropSheetPositionRect,
+                                               kDeinterlace,
+                                               kResumePlayback};
 
 // Readers whose defaults differ from the first reader's.
 inline constexpr int kAutoPlayOnOpenWhenOpened = 1;

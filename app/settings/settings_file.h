@@ -13,7 +13,8 @@ QVariant Read(const QString& file, const QString& name);
 
 // Stores one value. Other processes may write the same file at the same moment; their
 // values are kept (the file is locked, re-read and merged). A damaged file is set
-// aside as "<file>.damaged" and replaced by one holding this value.
+// aside as "<file>.damaged" and replaced by one holding this value and every value
+// that could still be read from it.
 bool Write(const QString& file, const QString& name, const QVariant& value);
 
 }  // namespace settings_file

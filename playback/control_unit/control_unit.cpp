@@ -83,7 +83,7 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
     mediaName_ = path;
 
     bool isDvd = ExtensionOf(path) == LoadString(808);
-    if (!isDvd && IsDvdVolumeRoot(*opticalDrives_, path)) {
+    if (!isDvd && IsDvdVolumeRoot(path)) {
         // The volume's IFO file under the drive root, in this system's path form.
         QString root = path;
         if (!root.endsWith(QLatin1Char('/')))
@@ -140,7 +140,19 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
 
     CBasicVideo* video = graph_->BasicVideo();
     int32_t width = 0, height = 0;
-    if (!video || FAILED(video->GetVideoSize(&width, &height))) {
+    OAFilterState cued = State_Stopped;
+    if (video && (FAILED(video->GetVideoSize(&width, &height)) ||
+                  graph_->MediaControl()->GetState(0, &cued) == VFW_S_STATE_INTERMEDIATE)) {
+        // A connected renderer whose first picture never came (the cue for its size gave
+        // up, or the size is known but the picture is still not there): a damaged
+        // stream that cannot be played, whatever the graph says.
+        EnableWindowOfViewMode(false);
+        ShowMessage(729, MessageButtons::Ok, path);
+        EnableWindowOfViewMode(true);
+        ReleaseGraph();
+        return false;
+    }
+    if (!video) {
         usesOwnSplitter = IsOwnSplitterInGraph();
         viewMode = VIEW_NO_VIDEO;
         Raise(EV_NO_VIDEO, 0);

@@ -21,6 +21,8 @@
 #include "playback/control_unit/notify_callback.h"
 #include "playback/control_unit/player_events.h"
 #include "playback/control_unit/video_window_port.h"
+#include "playback/control_unit/warning_prompt.h"
+#include "playback/dvd_state/dvd_state_cache.h"
 #include "playback/graph/result_codes.h"
 #include "playback/play_list.h"
 
@@ -31,6 +33,20 @@ class IOpticalDrives;
 class IVideoCdBuilder;
 class IVideoCdControl;
 class IVideoCdInfo;
+class IDvdGraphBuilder;
+class IDiscEjector;
+class ILine21Decoder;
+namespace dvd {
+struct RenderStatus;
+}
+
+// Deletes a graph the control unit owns; leaves one a graph builder owns.
+struct CFilterGraphRelease {
+    bool owned = true;
+    CFilterGraphRelease() = default;
+    CFilterGraphRelease(std::default_delete<CFilterGraph>) {}
+    void operator()(CFilterGraph* graph) const;
+};
 
 class CBmdControlUnit {
 public:
@@ -45,6 +61,11 @@ public:
     void SetMessageBoxes(IMessageBoxes* boxes) { messageBoxes_ = boxes; }
     // The optical drives (the system's unless a test gives others).
     void SetOpticalDrives(const IOpticalDrives* drives);
+    // Where the overlay warning goes; without one it is answered OK.
+    void SetWarningPrompt(IWarningPrompt* prompt) { warningPrompt_ = prompt; }
+    // What opens a drive's tray (udisks2, else the device's eject call, unless a test
+    // gives another).
+    void SetDiscEjector(IDiscEjector* ejector);
 
     // ---- Lifecycle and opening
     bool OpenPath(const QString& path);
@@ -103,6 +124,47 @@ public:
     HRESULT PreviousProgramSearch();
     HRESULT GoUp();
     void ApplyScanRateChange();
+
+    // ---- DVD navigation and stream selection (control_unit_dvd_commands.cpp)
+    void ButtonUp();
+    void ButtonDown();
+    void ButtonLeft();
+    void ButtonRight();
+    void ButtonActivate();
+    void ActivateButtonAt(int32_t x, int32_t y);
+    void SelectButtonAt(int32_t x, int32_t y);
+    void ShowRootMenu();
+    void ShowTitleMenu();
+    void ShowSubpictureMenu();
+    void ShowAudioMenu();
+    void ShowAngleMenu();
+    void ShowChapterMenu();
+    void ResumePlayback();
+    // 1 while no closed-caption decoder is in the graph.
+    HRESULT SetClosedCaptions(bool on);
+    HRESULT ApplyClosedCaptionSetting();
+    HRESULT GetClosedCaptionState(bool* on, uint32_t* backgroundColor, bool* transparent);
+    // A handle of the DVD state cache the unit keeps current (shares its state).
+    CDvdStateCache DvdStateCache() const { return dvdCache_; }
+    // The open disc's navigator interfaces; null while no DVD is open.
+    IDvdInfo* DvdInfo() const { return dvdInfo_.load(); }
+    IDvdControl* DvdControl() const { return dvdControl_.load(); }
+
+    // ---- Discs in the drives (control_unit_discs.cpp). Drive roots are mount points;
+    // lists are multi-strings (each root ended by a NUL, one more NUL at the end).
+    static int FormatRenderStatus(const dvd::RenderStatus& status, char* buffer, int size);
+    bool IsDvdVolumeRoot(const QString& root) const;
+    static bool HasVideoTsFolder(const QString& path);
+    bool IsVideoCdRoot(const QString& root) const;
+    // The size the whole list needs; what fits is written to the buffer.
+    int ListDvdDrives(int size, char* buffer) const;
+    int ListVideoCdDrives(int size, char* buffer) const;
+    QString FindFirstDvdDrive() const;
+    QString FindFirstVideoCdDrive() const;
+    void EjectDisc();
+    // Opens the tray of the drive holding `drive` (a mount point, a path on the disc
+    // or the device node): 1 when it opened, 0 otherwise.
+    int EjectDrive(const QString& drive);
 
     // ---- Graph events (graph event thread)
     void HandleGraphEvent();
@@ -224,8 +286,23 @@ private:
     void ReleaseVideoCdInterfaces();
     // The graph runs (state read at once): the mouse commands' condition.
     bool IsGraphRunningNow();
-    // Event handlers of HandleGraphEvent.
+    // Event handlers of HandleGraphEvent, one per event family.
     void DispatchGraphEvent(int32_t code, intptr_t param1, intptr_t param2);
+    bool HandleGraphStateEvent(int32_t code, intptr_t param1);
+    bool HandleDvdPlaybackEvent(int32_t code, intptr_t param1, intptr_t param2);
+    void HandleDvdDomainChange(int32_t domain);
+    void HandleDvdTitleChange(intptr_t title);
+    void HandleDvdError(intptr_t error);
+    bool IsRunningOrStarting();
+    VideoRect DvdDeclaredVideoRect();
+    // The DVD branch of BuildPlaybackGraph, step by step (control_unit_dvd_open.cpp).
+    void InsertPostDecoderTransform(const char* setting, const char* decoder,
+                                    const char* navigatorPin);
+    void RemoveOverlayMixer();
+    bool AddFallbackRenderer();
+    int MenuCall(uint32_t menu, const char* label);
+    bool RunningDvdGraph();
+    ILine21Decoder* Line21Decoder();
     // Runs a transport step on the user-interface thread; the event thread waits for it.
     void RunOnUiThread(void (CBmdControlUnit::*step)());
 
@@ -234,7 +311,17 @@ private:
     void* callbackContext_ = nullptr;
     QString mediaName_;
     std::atomic<int32_t> lastPolledUops_{-1};
-    std::unique_ptr<CFilterGraph> graph_;
+    // The graph: owned for files; for a DVD the graph builder owns it.
+    using GraphRelease = CFilterGraphRelease;
+    std::unique_ptr<CFilterGraph, GraphRelease> graph_;
+    // The open DVD: the graph builder and the navigator's interfaces (borrowed from it).
+    std::shared_ptr<IDvdGraphBuilder> dvdBuilder_;
+    std::atomic<IDvdControl*> dvdControl_{nullptr};
+    std::atomic<IDvdInfo*> dvdInfo_{nullptr};
+    CDvdStateCache dvdCache_;
+    IWarningPrompt* warningPrompt_ = nullptr;
+    IDiscEjector* discEjector_ = nullptr;
+    std::shared_ptr<IDiscEjector> systemEjector_;
     std::atomic<int32_t> lastDvdDomain_{0};
     mutable std::recursive_mutex statusMutex_;
     QByteArray statusText_{" "};

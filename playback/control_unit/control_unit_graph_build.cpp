@@ -26,8 +26,9 @@ bool CBmdControlUnit::BuildPlaybackGraph(const QString& path) {
         audioRenderer;
     if (AddRegisteredFilter(QString::fromLatin1(kFileSourceFilterName), &source) != 0)
         return false;
-    if (auto* file = dynamic_cast<CFileSourceFilter*>(source.get()))
-        file->Load(path);
+    auto* file = dynamic_cast<CFileSourceFilter*>(source.get());
+    if (!file || FAILED(file->Load(path)))
+        return false;
     if (AddRegisteredFilter(QString::fromLatin1(kSplitterFilterName), &splitter) != 0)
         return false;
     usesOwnSplitter = true;

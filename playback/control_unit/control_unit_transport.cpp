@@ -54,7 +54,9 @@ void CBmdControlUnit::Play() {
     }
     bool ran = false;
     double duration = 0, current = 0;
-    if (FAILED(position->get_Duration(&duration))) {
+    // A DVD's times are the navigator's: reading the graph's would cue it and start
+    // the navigator before the graph runs.
+    if (IsDvdOpen() || FAILED(position->get_Duration(&duration))) {
         const HRESULT hr = control->Run();
         ran = SUCCEEDED(hr);
         if (ran)

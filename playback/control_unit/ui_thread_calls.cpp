@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <atomic>
 
 namespace ui_thread {
 
@@ -14,6 +15,7 @@ namespace {
 struct Receivers {
     QObject sent;
     QObject posted;
+    std::atomic<int> waiting{0};  // workers inside Send()
     Receivers() {
         QThread* ui = QCoreApplication::instance()->thread();
         sent.moveToThread(ui);
@@ -40,7 +42,14 @@ void Send(std::function<void()> call) {
         call();
         return;
     }
-    QMetaObject::invokeMethod(&TheReceivers().sent, std::move(call), Qt::BlockingQueuedConnection);
+    Receivers& receivers = TheReceivers();
+    ++receivers.waiting;
+    QMetaObject::invokeMethod(&receivers.sent, std::move(call), Qt::BlockingQueuedConnection);
+    --receivers.waiting;
+}
+
+int SentCallsWaiting() {
+    return TheReceivers().waiting;
 }
 
 void Post(std::function<void()> call) {

@@ -18,6 +18,9 @@ void Send(std::function<void()> call);
 // Queues `call` for the user-interface thread's event loop and returns at once.
 void Post(std::function<void()> call);
 
+// How many threads wait in Send() for their call to run.
+int SentCallsWaiting();
+
 // On the user-interface thread: runs every sent call that is waiting, and nothing else
 // (posted calls stay queued for the event loop).
 void ServiceSentCalls();

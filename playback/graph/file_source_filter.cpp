@@ -5,8 +5,8 @@
 #include "playback/graph/file_source.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_filter.h"
+#include "playback/graph/local_media_path.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 namespace bmd::graph_internal {
@@ -23,10 +23,13 @@ public:
         QString local = path;
         if (path.startsWith(QLatin1String("file:")))
             local = QUrl(path).toLocalFile();
-        const QFileInfo info(local);
         file_ = path;
-        g_object_set(src_.get(), "location", local.toUtf8().constData(), nullptr);
-        return info.exists() && !info.isDir() ? S_OK : E_FILE_NOT_FOUND;
+        const HRESULT hr = CheckLocalMediaPath(local);
+        // What cannot be read is never given to the source: opening a named pipe would
+        // wait for a writer.
+        g_object_set(src_.get(), "location", SUCCEEDED(hr) ? local.toUtf8().constData() : "",
+                     nullptr);
+        return hr;
     }
     QString CurFile() const override { return file_; }
 

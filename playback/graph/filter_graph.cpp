@@ -19,10 +19,18 @@ bool HasConnectedInput(CGraphFilter& filter) {
 
 // ---- CFilterGraph ----
 
+namespace {
+constexpr guint kIdleThreadMs = 100;
+}  // namespace
+
 CFilterGraph::CFilterGraph() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<CFilterGraph> CFilterGraph::Create() {
     bmd::gst::EnsureInitialized();
+    // A pipeline's streaming threads come from GLib's thread pool and go back to it when
+    // the pipeline stops; idle ones end soon instead of lingering for fifteen seconds
+    // under the names of a pipeline that is gone.
+    g_thread_pool_set_max_idle_time(kIdleThreadMs);
     std::unique_ptr<CFilterGraph> graph(new CFilterGraph);
     Impl& d = *graph->impl_;
     d.self = graph.get();
@@ -58,6 +66,9 @@ CFilterGraph::~CFilterGraph() {
     }
     if (impl_->bus)
         gst_bus_set_sync_handler(impl_->bus.get(), nullptr, nullptr, nullptr);
+    // The streaming threads went back to GLib's thread pool when the pipeline stopped;
+    // those idle there already end now.
+    g_thread_pool_stop_unused_threads();
 }
 
 HRESULT CFilterGraph::AddFilter(const std::shared_ptr<CGraphFilter>& filter, const QString& name) {

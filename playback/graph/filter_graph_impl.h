@@ -23,6 +23,9 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
     // How long a cue waits for the first picture, and generic rendering for the streams.
     static constexpr int kCueTimeoutMs = 10000;
     static constexpr int kRenderTimeoutMs = 30000;
+    // How long a transport command (a seek, a stop) waits on the user-interface thread for
+    // a state change in progress; a damaged stream may never finish one.
+    static constexpr int kCommandWaitMs = 1000;
 
     // Work handed to GStreamer's thread pool runs only while the graph exists.
     struct AsyncGuard {

@@ -3,6 +3,7 @@
 #include "playback/graph/decode_render_filter.h"
 #include "playback/graph/element_filter.h"
 #include "playback/graph/filter_graph_impl.h"
+#include "playback/graph/local_media_path.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -228,8 +229,8 @@ HRESULT CFilterGraph::Impl::RenderUri(const QString& file) {
         uri = file;
     } else {
         const QFileInfo info(file);
-        if (!info.exists() || info.isDir())
-            return E_FILE_NOT_FOUND;
+        if (const HRESULT hr = bmd::graph_internal::CheckLocalMediaPath(file); FAILED(hr))
+            return hr;
         uri = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
     }
     auto source = bmd::graph_internal::MakeDecodeRenderFilter(uri);

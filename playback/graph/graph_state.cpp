@@ -156,7 +156,7 @@ HRESULT CFilterGraph::Impl::StopWhenReady() {
     HRESULT hr = Pause();
     if (FAILED(hr))
         return hr;
-    const GstStateChangeReturn ret = WaitForState(kCueTimeoutMs);
+    const GstStateChangeReturn ret = WaitForState(kCommandWaitMs);
     NotifyFilters(State_Stopped);
     target = State_Stopped;
     return ret == GST_STATE_CHANGE_ASYNC ? S_FALSE : S_OK;
@@ -255,7 +255,7 @@ HRESULT CFilterGraph::Impl::put_CurrentPosition(double seconds) {
     GstState pending;
     CurrentState(&pending);
     if (pending != GST_STATE_VOID_PENDING)
-        WaitForState(kCueTimeoutMs);
+        WaitForState(kCommandWaitMs);
     return Seek(seconds, seek_rate) ? S_OK : E_FAIL;
 }
 

@@ -18,7 +18,7 @@ public:
     virtual HRESULT Pause() = 0;
     virtual HRESULT Stop() = 0;
     // Pauses, waits until the first picture of the current position is on screen (at most
-    // a few seconds), then stops.
+    // a second: S_FALSE when it is not there yet and comes later), then stops.
     virtual HRESULT StopWhenReady() = 0;
     // The state the graph is in, or is going to: S_OK when it is there,
     // VFW_S_STATE_INTERMEDIATE when it is still changing after `timeout_ms` (0 asks

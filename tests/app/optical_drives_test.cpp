@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -39,10 +40,27 @@ TEST(OpticalDrives, aDvdVolumeRootIsADriveRootWithAVideoTsFolderInAnyCase) {
     EXPECT_FALSE(IsDriveRootWithFolder(drives, dvd.path(), QStringLiteral("VCD")));
 }
 
-TEST(OpticalDrives, theSystemListReadsWithoutFailing) {
-    // Whatever this machine has, every drive it lists is an sr device.
-    for (const OpticalDrive& drive : CSystemOpticalDrives().Drives())
-        EXPECT_TRUE(drive.device.startsWith(QStringLiteral("/dev/sr")));
+TEST(OpticalDrives, theSystemListHasTheSrDevicesOfTheBlockFolderWithTheirMounts) {
+    QTemporaryDir root;
+    for (const char* name : {"sda", "sr0", "sr1", "loop0"})
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("block/") + name));
+    const QString mountinfo = root.filePath("mountinfo");
+    {
+        QFile file(mountinfo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+            "40 22 11:1 / /media/my\\040disc ro - iso9660 /dev/sr1 ro\n");
+    }
+    const std::vector<OpticalDrive> drives =
+        CSystemOpticalDrives(root.filePath("block"), mountinfo).Drives();
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[0].device, QStringLiteral("/dev/sr0"));
+    EXPECT_EQ(drives[0].mountPoint, QString());
+    EXPECT_EQ(drives[1].device, QStringLiteral("/dev/sr1"));
+    EXPECT_EQ(drives[1].mountPoint, QStringLiteral("/media/my disc"));
+    // No sr device at all: no drives, and the mountinfo file is not needed.
+    EXPECT_TRUE(CSystemOpticalDrives(root.filePath("missing"), mountinfo).Drives().empty());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QSettings>
@@ -176,6 +178,30 @@ TEST_F(SettingsStore, aDamagedFileGivesDefaultsAndTheNextWriteRepairsIt) {
     QSettings check(test_env::SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(check.status(), QSettings::NoError);
     EXPECT_EQ(check.value(QStringLiteral("nTimeMode")).toString(), QStringLiteral("22"));
+}
+
+TEST_F(SettingsStore, aWriteToAFileWithGarbageAfterValidLinesKeepsEveryValueThatParses) {
+    QByteArray original = "[General]\nnScanRate=50\noLastFolder=/home/me/films\n[Broken\n";
+    for (int i = 0; i < 4096; ++i) original.append(char((i * 7919) & 0xFF));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(test_env::SettingsFile()).absolutePath()));
+    {
+        QFile file(test_env::SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(original);
+    }
+    QSettings before(test_env::SettingsFile(), QSettings::IniFormat);
+    ASSERT_EQ(before.status(), QSettings::FormatError) << "the garbage must damage the file";
+
+    EXPECT_TRUE(WriteSettingInt("nTimeMode", 22));
+    EXPECT_EQ(ReadSettingInt("nTimeMode", 21), 22);
+    EXPECT_EQ(ReadSettingInt("nScanRate", 1), 50);
+    EXPECT_EQ(ReadSettingString("oLastFolder", QString()), QStringLiteral("/home/me/films"));
+    QSettings after(test_env::SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(after.status(), QSettings::NoError);
+    // The damaged file itself is kept for the user to look at.
+    QFile aside(test_env::SettingsFile() + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), original);
 }
 
 TEST_F(SettingsStore, severalProcessesWritingAtOnceLoseNothing) {

@@ -13,9 +13,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "artwork.h"
 #include "bmp_file.h"
@@ -37,32 +39,80 @@ struct Output {
     Form form;
 };
 
-// True when the file at path holds exactly image in the given form: same size, same
-// pixels (with alpha for PNG) and, for bitmaps, the same bits per pixel.
-bool FileMatches(const QString& path, const QImage& image, Output::Form form) {
+// How far a file is from the picture the generator draws now.
+struct Difference {
+    bool comparable = false;  // false: unreadable, another size or another bit depth
+    int largest = 0;          // the largest difference of one channel of one pixel
+    int pixels = 0;           // how many pixels differ at all
+};
+
+// Compares the file at path with image in the given form: same size, same bits per pixel
+// for bitmaps, and each pixel's channels (with alpha for PNG).
+Difference Compare(const QString& path, const QImage& image, Output::Form form) {
+    Difference d;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return d;
     const QByteArray bytes = f.readAll();
     if (form != Output::kPng) {
         if (bytes.size() < 30 || !bytes.startsWith("BM"))
-            return false;
+            return d;
         const int bitCount = quint8(bytes[28]) | (quint8(bytes[29]) << 8);
         if (bitCount != (form == Output::kBmp8 ? 8 : 24))
-            return false;
+            return d;
     }
     const bool alpha = form == Output::kPng;
     const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     const QImage back = QImage::fromData(bytes).convertToFormat(format);
     const QImage want = image.convertToFormat(format);
-    if (back.size() != want.size())
-        return false;
-    const QRgb mask = alpha ? 0xFFFFFFFF : 0x00FFFFFF;
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            if ((back.pixel(x, y) & mask) != (want.pixel(x, y) & mask))
-                return false;
-    return true;
+    if (back.isNull() || back.size() != want.size())
+        return d;
+    d.comparable = true;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            const QRgb a = back.pixel(x, y), b = want.pixel(x, y);
+            int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                 std::abs(qBlue(a) - qBlue(b))});
+            if (alpha)
+                most = std::max(most, std::abs(qAlpha(a) - qAlpha(b)));
+            if (most > 0)
+                ++d.pixels;
+            d.largest = std::max(d.largest, most);
+        }
+    }
+    return d;
+}
+
+// QPainter's raster engine rounds antialiased edges differently on different processors
+// by a level or two; the committed artwork matches when no channel is further off.
+constexpr int kRoundingLevels = 2;
+
+// True when the file at path holds exactly image in the given form.
+bool FileMatches(const QString& path, const QImage& image, Output::Form form) {
+    const Difference d = Compare(path, image, form);
+    return d.comparable && d.largest == 0;
+}
+
+// The fonts the artwork is drawn with; a substitute would change every text in it.
+struct NeededFont {
+    const char* family;
+    const char* package;
+};
+const NeededFont kNeededFonts[] = {{"DejaVu Sans", "fonts-dejavu-core"},
+                                   {"DejaVu Sans Condensed", "fonts-dejavu-extra"}};
+
+bool FontsInstalled() {
+    bool ok = true;
+    for (const NeededFont& font : kNeededFonts) {
+        if (!QFontDatabase::hasFamily(font.family)) {
+            std::fprintf(stderr,
+                         "bmd_artwork_generator: the font \"%s\" is not installed (Debian "
+                         "package %s); the artwork is not drawn with a substitute\n",
+                         font.family, font.package);
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 bool Write(const Output& out, const QString& path) {
@@ -120,6 +170,8 @@ int main(int argc, char** argv) {
     parser.process(app);
     if (!parser.isSet(resOption) && !parser.isSet(previewOption) && !parser.isSet(checkOption))
         parser.showHelp(2);
+    if (!FontsInstalled())
+        return 1;
 
     JacketBitmaps art;
     art.buttons = MakeButtons();
@@ -197,11 +249,19 @@ int main(int argc, char** argv) {
     if (parser.isSet(checkOption)) {
         for (const Output& out : outputs) {
             const QString path = parser.value(checkOption) + "/" + out.path;
-            if (!FileMatches(path, out.image, out.form)) {
+            const Difference d = Compare(path, out.image, out.form);
+            if (!d.comparable || d.largest > kRoundingLevels) {
+                const QString how =
+                    d.comparable ? QString("%1 pixels differ, by up to %2 levels of a channel")
+                                       .arg(d.pixels)
+                                       .arg(d.largest)
+                                 : QString(
+                                       "it is missing, unreadable or of another size or "
+                                       "depth");
                 std::fprintf(stderr,
-                             "bmd_artwork_generator: %s is not what the generator makes; run "
-                             "bmd_artwork_generator --res res --preview docs/artwork\n",
-                             qPrintable(path));
+                             "bmd_artwork_generator: %s is not what the generator makes (%s); "
+                             "run bmd_artwork_generator --res res --preview docs/artwork\n",
+                             qPrintable(path), qPrintable(how));
                 ok = false;
             }
         }

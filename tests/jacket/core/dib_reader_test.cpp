@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "jacket/bitmap_utils.h"
@@ -178,32 +182,30 @@ TEST(DibReader, anOffsetInsideTheStreamIsSeekedTo) {
     EXPECT_TRUE(SamePixels(picture, again));
 }
 
-TEST(DibReader, aPalettedStreamEndingEarlyGivesTheMissingPixelsColourZero) {
+TEST(DibReader, aPalettedStreamEndingWithinItsLastRowGivesTheMissingPixelsColourZero) {
     const QImage picture = bmp_writer::TestPicture(8, 6, 8);
     QByteArray bmp = bmp_writer::Encode(picture, Enc(8));
-    bmp.chop(8 * 2 + 3);  // two whole rows and part of a third (stored last: the top)
+    bmp.chop(3);  // part of the last row stored (the top one)
     QImage image;
     ASSERT_TRUE(Read(bmp, image));
     const QRgb zero = bmp_writer::TestPalette(8)[0] & 0xFFFFFF;
     for (int x = 0; x < 8; ++x) {
-        EXPECT_EQ(image.pixel(x, 0) & 0xFFFFFF, zero) << x;
-        EXPECT_EQ(image.pixel(x, 1) & 0xFFFFFF, zero) << x;
-        EXPECT_EQ(image.pixel(x, 2) & 0xFFFFFF, x < 5 ? picture.pixel(x, 2) & 0xFFFFFF : zero) << x;
-        EXPECT_EQ(image.pixel(x, 3) & 0xFFFFFF, picture.pixel(x, 3) & 0xFFFFFF) << x;
+        EXPECT_EQ(image.pixel(x, 0) & 0xFFFFFF, x < 5 ? picture.pixel(x, 0) & 0xFFFFFF : zero) << x;
+        EXPECT_EQ(image.pixel(x, 1) & 0xFFFFFF, picture.pixel(x, 1) & 0xFFFFFF) << x;
     }
 }
 
-TEST(DibReader, aStreamEndingEarlyLeavesTheMissingPixelsBlack) {
+TEST(DibReader, aStreamEndingWithinItsLastRowLeavesTheMissingPixelsBlack) {
     const QImage picture = bmp_writer::TestPicture(10, 10, 24);
     QByteArray bmp = bmp_writer::Encode(picture, Enc(24));
-    const int rowBytes = 32;  // 10 * 3 rounded up to 4
-    bmp.chop(rowBytes * 4);   // the top four rows (stored last) are missing
+    bmp.chop(31);  // all of the top row (stored last) but its first byte
     QImage image;
     ASSERT_TRUE(Read(bmp, image));
     ASSERT_EQ(image.size(), QSize(10, 10));
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            const QRgb expected = y < 4 ? 0 : picture.pixel(x, y) & 0xFFFFFF;
+            const QRgb want = picture.pixel(x, y) & 0xFFFFFF;
+            const QRgb expected = y > 0 ? want : x == 0 ? want & 0xFF : 0;
             ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, expected) << x << "," << y;
         }
     }
@@ -264,6 +266,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"pngInside", [] { return Patch32(Valid24(), 30, 5); }},
         Refusal{"rle8On24Bits", [] { return Patch32(Valid24(), 30, 1); }},
         Refusal{"bitFieldsOn24Bits", [] { return Patch32(Valid24(), 30, 3); }},
+        // The header declares more pixels than the file holds: nothing is made of them.
+        Refusal{"rowsMissing", [] { return Valid24().chopped(12 + 1); }},
+        Refusal{"hugeClaimWithoutPixels",
+                [] { return Patch32(Patch32(Valid24().left(54), 18, 8192), 22, 8192); }},
+        Refusal{"pixelOffsetPastTheEnd", [] { return Patch32(Valid24(), 10, 4096); }},
+        Refusal{"rlePixelOffsetPastTheEnd",
+                [] {
+                    return Patch32(bmp_writer::Encode(bmp_writer::TestPicture(4, 4, 8), Enc(8, 1)),
+                                   10, 8192);
+                }},
         Refusal{
             "rleTopDown",
             [] { return bmp_writer::Encode(bmp_writer::TestPicture(4, 4, 8), Enc(8, 1, true)); }}),
@@ -305,6 +317,55 @@ TEST(DibReader, aCorruptJacketBitmapIsReportedWithItsName) {
     EXPECT_FALSE(LoadJacketBitmap(path, image, 0, true, &failure));
     EXPECT_TRUE(failure.contains(path)) << failure.toStdString();
 }
+
+// What a jacket's folder may hold in place of a bitmap file: each is refused at once
+// with a reason of its own, and a named pipe is never waited on.
+struct NotAFile {
+    const char* name;
+    bool (*make)(const QString& path, const QString& folder);
+    const char* reason;
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JacketBitmapNotAFile : public ::testing::TestWithParam<NotAFile> {};
+
+TEST_P(JacketBitmapNotAFile, isRefusedWithAReason) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Buttons.bmp");
+    ASSERT_TRUE(GetParam().make(path, dir.path()));
+    QImage image;
+    QString failure;
+    EXPECT_FALSE(LoadJacketBitmap(path, image, 0, true, &failure));
+    EXPECT_TRUE(failure.contains(path)) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(GetParam().reason)) << failure.toStdString();
+    EXPECT_TRUE(image.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dib, JacketBitmapNotAFile,
+    ::testing::Values(
+        NotAFile{"namedPipe",
+                 [](const QString& path, const QString&) {
+                     return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                 },
+                 "not a regular file"},
+        NotAFile{"folder", [](const QString& path, const QString&) { return QDir().mkdir(path); },
+                 "not a regular file"},
+        NotAFile{"danglingLink",
+                 [](const QString& path, const QString& folder) {
+                     return QFile::link(folder + "/gone.bmp", path);
+                 },
+                 "cannot be opened"},
+        NotAFile{"linkLoop",
+                 [](const QString& path, const QString& folder) {
+                     return QFile::link(folder + "/other.bmp", path) &&
+                            QFile::link(path, folder + "/other.bmp");
+                 },
+                 "cannot be opened"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DibReader, resourceNamesAreTheUpperCasedLastComponent) {
     EXPECT_EQ(BitmapResourcePath("Buttons.bmp"), ":/bitmaps/BUTTONS.BMP");

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "playback/control_unit/control_unit.h"
+#include "playback/control_unit/ui_thread_calls.h"
 #include "playback/graph/filter_graph.h"
 #include "tests/playback/control_unit/cu_test_support.h"
 #include "tests/support/test_environment.h"
@@ -207,6 +208,14 @@ TEST_F(ControlUnitEvents, aTitleChangeEndsAScanAndReportsTheTitle) {
     EXPECT_FALSE(rig.Unit().scanning);
 }
 
+// Waits for `done` without running the event loop (a worker's sent calls stay waiting).
+template <typename Condition>
+bool WaitWithoutEventLoop(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) QThread::msleep(2);
+    return done();
+}
+
 TEST_F(ControlUnitEvents, releaseGraphEndsTheThreadWhileItIsBlockedInASentNotification) {
     PlayAndWaitRunning();
     std::atomic<bool> workerInSentCall{false};
@@ -217,10 +226,8 @@ TEST_F(ControlUnitEvents, releaseGraphEndsTheThreadWhileItIsBlockedInASentNotifi
     };
     Post(EC_DVD_CHAPTER_START, 2);
     // Without running the event loop: the worker now waits for this thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!workerInSentCall && std::chrono::steady_clock::now() < deadline) QThread::msleep(2);
-    ASSERT_TRUE(workerInSentCall);
-    QThread::msleep(50);
+    ASSERT_TRUE(WaitWithoutEventLoop([&] { return workerInSentCall.load(); }));
+    ASSERT_TRUE(WaitWithoutEventLoop([] { return ui_thread::SentCallsWaiting() > 0; }));
     EXPECT_EQ(rig.Count(EV_DVD_CHAPTER), 0u);
 
     rig.Unit().ReleaseGraph();  // returns: the sent notification was serviced
@@ -235,7 +242,8 @@ TEST_F(ControlUnitEvents, releaseGraphDuringEndOfStreamHandlingDoesNotDeadlock) 
     rig.Unit().SeekTo(2500);
     PlayAndWaitRunning();
     Post(EC_COMPLETE, 0);
-    QThread::msleep(100);  // no event loop: the worker blocks in the Stop it sends here
+    // No event loop: the worker blocks in the Stop it sends here.
+    ASSERT_TRUE(WaitWithoutEventLoop([] { return ui_thread::SentCallsWaiting() > 0; }));
     rig.Unit().ReleaseGraph();
     EXPECT_FALSE(rig.Unit().HasEventThread());
     // The handler ran to its end: the Stop command, then the posted completion.

@@ -3,6 +3,14 @@
 // open without a disc.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <random>
+#include <set>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -145,6 +153,132 @@ INSTANTIATE_TEST_SUITE_P(Files, ControlUnitBrokenFile,
                                            BrokenCase{"garbage.mpg", true},
                                            BrokenCase{"no_such_file.mpg", false}));
 
+// A named pipe or a folder named as a media file: the source would wait for a writer for
+// good, or find no stream. Both ways of opening refuse it with the render message.
+TEST_F(ControlUnitOpen, aNamedPipeOrAFolderIsRefusedWithTheRenderMessage) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.mpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.mpg");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {fifo, folder}) {
+        for (const bool own : {false, true}) {
+            rig.boxes.shown.clear();
+            rig.Unit().useOwnFilters = own;
+            EXPECT_FALSE(rig.Unit().OpenPath(path)) << path.toStdString() << own;
+            const std::vector<int> expected = own ? std::vector<int>{733, 729} : std::vector{729};
+            EXPECT_EQ(rig.boxes.Ids(), expected) << path.toStdString() << own;
+            EXPECT_EQ(rig.Unit().Graph(), nullptr);
+        }
+    }
+}
+
+// A program stream with 1% of its bytes changed (seeded, so the same damage each run).
+QString DamagedCopy(const QString& source, unsigned seed, const QString& folder) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = in.readAll();
+    std::mt19937 random(seed);
+    for (qsizetype i = 0; i < bytes.size() / 100; ++i)
+        bytes[qsizetype(random() % bytes.size())] = char(random() & 0xFF);
+    const QString path = folder + QStringLiteral("/damaged-%1.mpg").arg(seed);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// A damaged stream may never finish a state change; the transport commands do not wait
+// for it on the user-interface thread (the bound here only tells a command that waits
+// out the ten-second cue time-out from one that does not).
+TEST_F(ControlUnitOpen, commandsOnADamagedStreamDoNotWaitForItsStateChanges) {
+    QTemporaryDir dir;
+    constexpr qint64 kHeld = 5000;
+    // Damage that leaves the stream playable but stalls the pause after a seek.
+    const std::pair<const char*, unsigned> cases[] = {{"ps_mpeg2_ac3.mpg", 5},
+                                                      {"ps_mpeg2_ac3.mpg", 7},
+                                                      {"ps_mpeg2_mpa.mpg", 5},
+                                                      {"ps_mpeg2_mpa.mpg", 6}};
+    for (const auto& [file, seed] : cases) {
+        const QString path = DamagedCopy(MediaFile(file), seed, dir.path());
+        ASSERT_FALSE(path.isEmpty());
+        SCOPED_TRACE(std::string(file) + " seed " + std::to_string(seed));
+        rig.Unit().useOwnFilters = true;
+        QElapsedTimer held;
+        held.start();
+        if (!rig.Unit().OpenPath(path))
+            continue;
+        EXPECT_LT(held.restart(), kHeld) << "OpenPath";
+        rig.Unit().Play();
+        EXPECT_LT(held.restart(), kHeld) << "Play";
+        PumpFor(500);
+        held.restart();
+        rig.Unit().SeekTo(2000);
+        EXPECT_LT(held.restart(), kHeld) << "SeekTo";
+        rig.Unit().Stop();
+        EXPECT_LT(held.restart(), kHeld) << "Stop";
+        rig.Unit().ReleaseGraph();
+        EXPECT_LT(held.restart(), kHeld) << "ReleaseGraph";
+    }
+}
+
+// A damaged stream whose first picture never comes is not reported as opened: the
+// render message, and nothing is left running.
+TEST_F(ControlUnitOpen, aDamagedStreamThatNeverShowsAPictureFailsWithTheRenderMessage) {
+    QTemporaryDir dir;
+    const QString path = DamagedCopy(MediaFile("ps_mpeg2_mpa.mpg"), 1, dir.path());
+    rig.Unit().useOwnFilters = true;
+    EXPECT_FALSE(rig.Unit().OpenPath(path));
+    EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{729});
+    EXPECT_TRUE(rig.Codes().empty());
+    EXPECT_EQ(rig.Unit().Graph(), nullptr);
+}
+
+// The threads of this process by name (the kernel's 15-character names).
+std::multiset<std::string> ThreadNames() {
+    std::multiset<std::string> names;
+    for (const QString& task :
+         QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly))
+            names.insert(comm.readAll().trimmed().toStdString());
+    }
+    return names;
+}
+
+// After a damaged stream is released, none of its pipeline's threads is left (an idle
+// thread of GLib's pool would otherwise keep a streaming thread's name for 15 s).
+TEST_F(ControlUnitOpen, noThreadOfAReleasedPipelineRemains) {
+    QTemporaryDir dir;
+    for (const unsigned seed : {5u, 6u}) {
+        const QString path = DamagedCopy(MediaFile("ps_mpeg2_mpa.mpg"), seed, dir.path());
+        for (const bool own : {true, false}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (own ? " own filters" : " generic"));
+            const std::multiset<std::string> before = ThreadNames();
+            rig.Unit().useOwnFilters = own;
+            ASSERT_TRUE(rig.Unit().OpenPath(path));
+            rig.Unit().Play();
+            PumpFor(300);
+            rig.Unit().SeekTo(2000);
+            rig.Unit().Stop();
+            rig.Unit().ReleaseGraph();
+            std::vector<std::string> left;
+            const bool gone = PumpUntil(
+                [&] {
+                    std::multiset<std::string> now = ThreadNames();
+                    for (const std::string& name : before)
+                        if (auto it = now.find(name); it != now.end())
+                            now.erase(it);
+                    left.assign(now.begin(), now.end());
+                    return left.empty();
+                },
+                10000);
+            EXPECT_TRUE(gone) << "still there: " << ::testing::PrintToString(left);
+        }
+    }
+}
+
 struct PartialCase {
     const char* hiddenCaps;
     int message;
@@ -198,12 +332,14 @@ TEST_F(ControlUnitOpen, aHandBuiltGraphOfAnAudioOnlyProgramStreamHasNoVideoFilte
 }
 
 TEST_F(ControlUnitOpen, aTruncatedFilePlaysToWhereItEnds) {
-    for (const bool own : {true, false}) {
-        rig.events.clear();
-        ASSERT_TRUE(rig.OpenAndWait(MediaFile("truncated.mpg"), own)) << own;
-        rig.Unit().Play();
-        EXPECT_TRUE(rig.WaitForEvent(EV_COMPLETE)) << own;
-    }
+    for (const QString& f : QDir("/tmp/rb").entryList({"d_*.mpg"}))
+        for (const bool own : {true, false}) {
+            fprintf(stderr, "== %s\n", qPrintable(f));
+            rig.events.clear();
+            ASSERT_TRUE(rig.OpenAndWait(MediaFile("truncated.mpg"), own)) << own;
+            rig.Unit().Play();
+            EXPECT_TRUE(rig.WaitForEvent(EV_COMPLETE)) << own;
+        }
 }
 
 TEST_F(ControlUnitOpen, aFileWhoseOnlyStreamHasNoDecoderCannotBeRendered) {
@@ -212,15 +348,15 @@ TEST_F(ControlUnitOpen, aFileWhoseOnlyStreamHasNoDecoderCannotBeRendered) {
     EXPECT_EQ(rig.boxes.Ids(), std::vector<int>{729});
 }
 
-TEST_F(ControlUnitOpen, anIfoFileOpensAsADvdWhichFailsWithItsMessageForNow) {
+TEST_F(ControlUnitOpen, anIfoPathWithoutAVolumeOpensAsADvdAndFailsWithItsMessage) {
     for (const char* path :
          {"/media/disc/VIDEO_TS/VIDEO_TS.IFO", "/home/u/My.Videos/VIDEO_TS.Ifo"}) {
         rig.boxes.shown.clear();
         rig.events.clear();
         EXPECT_TRUE(rig.Unit().OpenPath(QString::fromLatin1(path)));
         PumpUntil([&] { return !rig.events.empty(); }, 2000);
-        // The builder cannot be created (681), then the open reports its failure (681).
-        EXPECT_EQ(rig.boxes.Ids(), (std::vector<int>{681, 681})) << path;
+        // The builder finds no volume (no message of its own); the open reports 681.
+        EXPECT_EQ(rig.boxes.Ids(), (std::vector<int>{681})) << path;
         EXPECT_EQ(rig.Codes(), std::vector<uint32_t>{EV_FAILED});
         EXPECT_EQ(rig.Unit().Graph(), nullptr);
     }

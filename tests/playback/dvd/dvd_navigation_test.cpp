@@ -294,29 +294,37 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
     EXPECT_EQ(dvd_.Nav().ForwardScan(4.0), static_cast<int>(dvdresult::kInvalidDomain));
     EXPECT_EQ(dvd_.Nav().ButtonActivate(), 0);
     ASSERT_TRUE(WaitForTitle(1));
-    // Title 1 lasts 6 s: at twice the speed, 2 s into it leaves a second of pictures
-    // before the title ends, time enough to turn round even on a busy machine.
+    // Title 1 lasts 6 s. The scan forward runs until 2 s into it; there the pipeline is
+    // paused, so that however busy the machine is, the title cannot run out before the
+    // backward scan is on its way (the navigator reads at most its queues' two seconds
+    // ahead while paused).
     auto mark = dvd_.Events().Mark();
     EXPECT_EQ(dvd_.Nav().ForwardScan(2.0), 0);
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
                                       [](const Event& e) { return e.p1 == 20000; }));
-    EXPECT_TRUE(dvd_.WaitForLocation([](const dvd::PlaybackLocation& l) {
-        return dvd::TicksFromTimeCode(l.timeCode) >= 2 * 90000;
-    }));
+    EXPECT_TRUE(dvd_.WaitForLocation(
+        [](const dvd::PlaybackLocation& l) {
+            return dvd::TicksFromTimeCode(l.timeCode) >= 2 * 90000;
+        },
+        60s));
+    dvd_.Pause();
     const double forward = Seconds();
     const auto picturesBefore = dvd_.PicturesShown();
     mark = dvd_.Events().Mark();
     const auto backwardMark = mark;
     EXPECT_EQ(dvd_.Nav().BackwardScan(4.0), 0);
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
-                                      [](const Event& e) { return e.p1 == -40000; }));
-    EXPECT_TRUE(dvd_.WaitForLocation([&](const dvd::PlaybackLocation& l) {
-        return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) / 90000.0 < forward - 1.5;
-    })) << "from "
-        << forward << " s the backward scan went back";
+    dvd_.Play();
+    EXPECT_TRUE(dvd_.Events().WaitFor(
+        dvd::kEcDvdPlaybackRateChange, mark, [](const Event& e) { return e.p1 == -40000; }, 60s));
+    EXPECT_TRUE(dvd_.WaitForLocation(
+        [&](const dvd::PlaybackLocation& l) {
+            return l.title == 1 && dvd::TicksFromTimeCode(l.timeCode) / 90000.0 < forward - 1.5;
+        },
+        60s))
+        << "from " << forward << " s the backward scan went back";
     // A busy machine may report the new place before its picture is drawn.
     EXPECT_TRUE(dvd_.WaitForLocation(
-        [&](const dvd::PlaybackLocation&) { return dvd_.PicturesShown() > picturesBefore; }))
+        [&](const dvd::PlaybackLocation&) { return dvd_.PicturesShown() > picturesBefore; }, 60s))
         << "the scan shows pictures on its way";
     // Back to normal speed, by the command or, at the start of the title, by itself.
     EXPECT_EQ(dvd_.Nav().ForwardScan(1.0), 0);
@@ -362,9 +370,13 @@ TEST_F(DvdNavigation, aPalVolumeWithoutMenusPlaysItsTitleAndStopsAtTheEnd) {
     EXPECT_EQ(dvd_.Nav().MenuCall(dvd::kMenuTitle), static_cast<int>(dvdresult::kMenuDoesNotExist));
     EXPECT_EQ(dvd_.Nav().ChapterPlay(1, 5), 0);
     ASSERT_TRUE(WaitForTitle(1, 5));
+    // The last chapter is short: a busy machine may play it to its end before a look at
+    // the place sees it, so its start is taken from the navigator's events.
+    const auto mark = dvd_.Events().Mark();
     EXPECT_EQ(dvd_.Nav().NextPGSearch(), 0);
-    ASSERT_TRUE(WaitForTitle(1, 6));
-    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackStopped, 0));
+    ASSERT_TRUE(dvd_.Events().WaitFor(
+        dvd::kEcDvdChapterStart, mark, [](const Event& e) { return e.p1 == 6; }, 60s));
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackStopped, mark, {}, 60s));
     EXPECT_TRUE(dvd_.WaitForDomain(dvd::kDomainStop));
 }
 

@@ -1,0 +1,108 @@
+// A DVD-Video volume through the real panel: its menu by the keys a user presses, the
+// audio pop-up, the stream texts.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "jacket/controls/skin_static.h"
+#include "playback/control_unit/control_unit.h"
+#include "playback/dvd/dvd_info.h"
+#include "player/command_ids.h"
+#include "tests/player/player_test_support.h"
+
+using namespace player_test;
+
+namespace {
+
+QString MainVolume() {
+    return QStringLiteral(BMD_DVD_FIXTURES_DIR "/main/DISC/VIDEO_TS");
+}
+
+class PlayerDvd : public ::testing::Test {
+protected:
+    void SetUp() override { FreshSettings(); }
+
+    // Opens the main volume and waits for its menu with buttons.
+    bool OpenToMenu(Panel& panel) {
+        if (!panel.Dialog().OpenMedia(MainVolume()))
+            return false;
+        CBmdControlUnit* unit = panel.Unit();
+        return unit && PumpUntil([&] {
+                   return unit->GetDvdDomain() == DVD_DOMAIN_VIDEO_MANAGER_MENU &&
+                          unit->stillWithButtons.load();
+               });
+    }
+    static uint32_t CurrentButton(CBmdControlUnit& unit) {
+        uint32_t available = 0;
+        uint32_t current = 0;
+        if (!unit.DvdInfo() || unit.DvdInfo()->GetCurrentButton(&available, &current) < 0)
+            return 0;
+        return current;
+    }
+    void Key(Panel& panel, Qt::Key key) {
+        QTest::sendKeyEvent(QTest::Click, &panel.Dialog(), key, QString(), Qt::NoModifier);
+    }
+};
+
+}  // namespace
+
+TEST_F(PlayerDvd, theArrowKeysAndEnterWorkTheDiscMenu) {
+    Panel panel;
+    ASSERT_TRUE(OpenToMenu(panel));
+    CBmdControlUnit& unit = *panel.Unit();
+    EXPECT_EQ(panel.Dialog().MediaMode(), MEDIA_DVD);
+    EXPECT_EQ(panel.Dialog().StateGlyph(), QStringLiteral("}"));
+    ASSERT_TRUE(PumpUntil([&] { return CurrentButton(unit) == 1; }));
+    Key(panel, Qt::Key_Down);
+    ASSERT_TRUE(PumpUntil([&] { return CurrentButton(unit) == 2; }))
+        << "button " << CurrentButton(unit);
+    Key(panel, Qt::Key_Up);
+    ASSERT_TRUE(PumpUntil([&] { return CurrentButton(unit) == 1; }));
+    // Button 1 plays title 1.
+    Key(panel, Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return unit.GetDvdDomain() == DVD_DOMAIN_TITLE; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        return panel.Dialog().Field(IDC_TITLE_TEXT)->GetText().contains(QStringLiteral("1"));
+    }));
+}
+
+TEST_F(PlayerDvd, theAudioPopupListsTheStreamsAndTheChoiceReachesTheDisc) {
+    Panel panel;
+    ASSERT_TRUE(OpenToMenu(panel));
+    CBmdControlUnit& unit = *panel.Unit();
+    Key(panel, Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return unit.GetDvdDomain() == DVD_DOMAIN_TITLE; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return panel.Dialog().Field(IDC_AUDIO_TEXT)->GetText() == QStringLiteral("ENGLISH");
+    })) << panel.Dialog().Field(IDC_AUDIO_TEXT)->GetText().toStdString();
+
+    panel.Dialog().DispatchCommand(IDC_AUDIO_TRACK);
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return popup != nullptr;
+    }));
+    QStringList entries;
+    QString checked;
+    for (QAction* action : popup->actions()) {
+        entries << action->text();
+        if (action->isChecked())
+            checked = action->text();
+    }
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("English"), QStringLiteral("French")}));
+    EXPECT_EQ(checked, QStringLiteral("English"));
+    popup->close();
+
+    panel.Dialog().DispatchCommand(ID_AUDIO_STREAM_FIRST + 1);
+    EXPECT_TRUE(PumpUntil([&] {
+        return panel.Dialog().Field(IDC_AUDIO_TEXT)->GetText() == QStringLiteral("FRENCH");
+    })) << panel.Dialog().Field(IDC_AUDIO_TEXT)->GetText().toStdString();
+    int32_t count = 0;
+    int32_t current = -1;
+    unit.DvdStateCache().GetAudio(&count, &current);
+    EXPECT_EQ(current, 1);
+}
