@@ -223,6 +223,14 @@ TEST_F(VideoCdPlayback, pointsInsideTheMenuAreasSelectAndOutsideDoNothing) {
     ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
     EXPECT_EQ(rig.Unit().VideoCdActivateAt(w / 4, h / 2), S_FALSE);
     EXPECT_EQ(Info()->CurrentTrack(), 2);
+    // The video windows' mouse requests reach the menu through the pointer commands.
+    ASSERT_EQ(rig.Unit().VideoCdReturn(), S_OK);
+    ASSERT_TRUE(WaitForList(1));
+    ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
+    rig.Unit().SelectButtonAt(w / 4, h / 2);
+    EXPECT_EQ(Info()->HighlightedSelection(), 1);
+    rig.Unit().ActivateButtonAt(w / 4, h / 2);
+    EXPECT_TRUE(WaitForTrack(1));
 }
 
 TEST_F(VideoCdPlayback, scanGoesFasterAndBackToNormalSpeed) {
