@@ -205,6 +205,9 @@ private:
     void SelectTrack(int command);
     void OnDvdAudioStream(intptr_t stream);
     void OnDvdSubpictureStream();
+    // A VideoCD's number keys choose in its selection lists, Backspace returns; true when
+    // the key was the disc's.
+    bool OnVideoCdKey(int key);
     // The warning the control unit asks before a DVD plays without compositing.
     class CWarningPromptDlg : public IWarningPrompt {
     public:

@@ -124,6 +124,20 @@ void CBrenloDVDDlg::JoinDvdSide() {
         SetCommandHandler(id, [this, id] { SelectTrack(id); });
 }
 
+bool CBrenloDVDDlg::OnVideoCdKey(int key) {
+    if (!unit_ || mediaMode_ != MEDIA_VCD)
+        return false;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        unit_->VideoCdSelectNumber(key - Qt::Key_0);
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        unit_->VideoCdReturn();
+        return true;
+    }
+    return false;
+}
+
 void CBrenloDVDDlg::ShowTrackPopup(int controlId) {
     if (!unit_ || mediaMode_ != MEDIA_DVD)
         return;

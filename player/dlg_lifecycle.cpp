@@ -357,6 +357,10 @@ void CBrenloDVDDlg::paintEvent(QPaintEvent*) {
 }
 
 void CBrenloDVDDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier && OnVideoCdKey(event->key())) {
+        event->accept();
+        return;
+    }
     // Enter and Escape never close the panel.
     switch (event->key()) {
         case Qt::Key_Return:

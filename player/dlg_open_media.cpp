@@ -47,6 +47,13 @@ bool IsDvdVolume(const QString& name) {
            QDir(name).exists(QStringLiteral("VIDEO_TS"));
 }
 
+// True for a VideoCD image's cue sheet; drives' mount points holding a VCD folder are
+// asked of the control unit.
+bool IsVideoCdImage(const QString& name) {
+    const QFileInfo info(name);
+    return info.isFile() && info.suffix().compare(QStringLiteral("cue"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 template <typename Work>
@@ -86,6 +93,13 @@ bool CBrenloDVDDlg::OpenMedia(const QString& givenName) {
     if (IsDvdVolume(name)) {
         unit_->OpenDvd(name);
         return unit_->Graph() != nullptr;
+    }
+    if (IsVideoCdImage(name) || unit_->IsVideoCdRoot(name)) {
+        unit_->OpenVideoCd(name);
+        const bool opened = unit_->Graph() != nullptr;
+        if (opened)
+            AddToRecentFiles(name);
+        return opened;
     }
     // The open's own notifications may come before OpenPath returns: the key first.
     resumeKey_ = IsStreamAddress(name) ? QString() : ResumeKeyForFile(name);
