@@ -103,7 +103,8 @@ TEST(DvdStillRedraw, aStillMenuFillsTheWindowAfterEveryResize) {
     // A paused still as well.
     ASSERT_TRUE(SUCCEEDED(graph->MediaControl()->Pause()));
     window->SetWindowPosition(0, 0, 800, 600);
-    EXPECT_TRUE(Eventually([&] { return IsMenuBlue(screen.PixelAt(shown, 794, 594)); }));
+    EXPECT_TRUE(Eventually([&] { return IsMenuBlue(screen.PixelAt(shown, 794, 594)); }))
+        << std::hex << screen.PixelAt(shown, 794, 594) << " " << screen.PixelAt(shown, 300, 200);
     graph->MediaControl()->Stop();
 }
 
