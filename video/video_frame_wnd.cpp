@@ -394,19 +394,23 @@ void CVideoFrameWnd::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- Drops go to the panel
 
+void CVideoFrameWnd::ForwardToPanel(QDropEvent* event) {
+    // Qt routes a drop to the widget that took the drag, so the panel gets the event
+    // through its connection to this signal, unchanged; without one it is refused.
+    event->ignore();
+    emit DropEventForPanel(event);
+}
+
 void CVideoFrameWnd::dragEnterEvent(QDragEnterEvent* event) {
-    if (panel_)
-        QCoreApplication::sendEvent(panel_, event);
+    ForwardToPanel(event);
 }
 
 void CVideoFrameWnd::dragMoveEvent(QDragMoveEvent* event) {
-    if (panel_)
-        QCoreApplication::sendEvent(panel_, event);
+    ForwardToPanel(event);
 }
 
 void CVideoFrameWnd::dropEvent(QDropEvent* event) {
-    if (panel_)
-        QCoreApplication::sendEvent(panel_, event);
+    ForwardToPanel(event);
 }
 
 // ---- Discs arriving and leaving

@@ -66,9 +66,8 @@ protected:
     // Waits until the window shows frame `number` of a picture `nativeHeight` high,
     // stretched over `area` (window coordinates).
     bool Shows(QWidget& window, QRect area, int number, int nativeHeight) {
-        return PumpUntil([&] {
-            return FrameNumberOf(Grab(window).copy(area), nativeHeight) == number;
-        });
+        return PumpUntil(
+            [&] { return FrameNumberOf(Grab(window).copy(area), nativeHeight) == number; });
     }
     void PausedAt(int64_t ms) {
         rig->unit->Pause();
@@ -88,10 +87,8 @@ TEST_F(VideoWindows, zoomGivesTheVideoAreaTheZoomedPictureSize) {
         int32_t command;
         QSize picture;
     } cases[] = {
-        {WINDOW_CMD_ZOOM_100, {352, 288}},
-        {WINDOW_CMD_ZOOM_50, {176, 144}},
-        {WINDOW_CMD_ZOOM_200, {704, 576}},
-        {WINDOW_CMD_ASPECT_16_9, {512, 288}},
+        {WINDOW_CMD_ZOOM_100, {352, 288}},   {WINDOW_CMD_ZOOM_50, {176, 144}},
+        {WINDOW_CMD_ZOOM_200, {704, 576}},   {WINDOW_CMD_ASPECT_16_9, {512, 288}},
         {WINDOW_CMD_ASPECT_4_3, {384, 288}},
     };
     for (const Case& c : cases) {
