@@ -284,8 +284,7 @@ private:
             ScaleTo(w, h, true);
             // The sink learns the new size at once, and until a new picture comes (none does
             // on a still or while paused) the last one is drawn at that size.
-            ExposeSink();
-            RedrawScaled();
+            Refresh();
         }
         return S_OK;
     }
@@ -304,10 +303,7 @@ private:
 
     // Runs on the window's own thread. The sink draws its own picture again (and learns the
     // window's size); a picture of another size is then drawn over it, scaled.
-    void Expose() {
-        ExposeSink();
-        RedrawScaled();
-    }
+    void Expose() { Refresh(); }
 
     // A sink draws only between READY and NULL (it has no connection to the display
     // otherwise), and it must not change state meanwhile: its state lock is held around
@@ -322,8 +318,17 @@ private:
         GST_STATE_UNLOCK(sink);
     }
 
-    // Draws the picture on screen scaled to the window, when the sink cannot (its picture
-    // is of another size). True when it drew.
+    // Draws the sink's picture again, and when the sink's picture has another size than the
+    // window, the picture scaled to the window over it. The sink draws first (it learns the
+    // window's size that way) and the scaled picture is ready by then, so the sink's
+    // picture is on screen only for a moment.
+    void Refresh() {
+        if (!RedrawScaled())
+            ExposeSink();
+    }
+
+    // The scaled picture, after the sink's own drawing; false (and nothing done) when the
+    // sink's picture fits the window or there is none.
     bool RedrawScaled() {
         if (!size_filter_ || !window_)
             return false;
@@ -360,22 +365,27 @@ private:
             gst_video_frame_unmap(&source);
             return false;
         }
-        bool drawn = false;
+        bool converted = false;
         if (GstVideoConverter* converter = gst_video_converter_new(&in_info, &out_info, nullptr)) {
             gst_video_converter_frame(converter, &source, &target);
             gst_video_converter_free(converter);
+            converted = true;
+        }
+        if (converted) {
+            // Not under the drawing order: a state change of the sink may wait for its
+            // streaming thread, which may wait for the drawing order.
+            ExposeSink();
             // A picture that reached the sink meanwhile is newer: it is not drawn over. The
             // sink takes its next picture only once this drawing is on screen.
             std::lock_guard order(draw_order_);
             if (sink_buffers_.load() == seen)
-                drawn = painter_.Draw(
-                    window_->Id(),
-                    static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0)),
-                    GST_VIDEO_FRAME_PLANE_STRIDE(&target, 0), w, h);
+                painter_.Draw(window_->Id(),
+                              static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0)),
+                              GST_VIDEO_FRAME_PLANE_STRIDE(&target, 0), w, h);
         }
         gst_video_frame_unmap(&target);
         gst_video_frame_unmap(&source);
-        return drawn;
+        return converted;
     }
 
     static GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer data) {
@@ -535,6 +545,9 @@ std::shared_ptr<CGraphFilter> MakeVideoRendererFilter() {
         if (!scale || !size || !convert)
             return nullptr;
         g_object_set(scale.get(), "add-borders", FALSE, nullptr);
+        // Exposures reach the sink through the renderer's window, which draws a picture of
+        // another size over the sink's: the sink's own drawing on exposure would come later.
+        SetIfPresent(s, "handle-expose", FALSE);
         if (!AddAndLink(bin.get(), {scale.get(), size.get(), convert.get(), s}))
             return nullptr;
         parts.input = StaticPad(scale.get(), "sink");

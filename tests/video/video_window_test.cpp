@@ -35,6 +35,16 @@ bool IsBackground(QRgb pixel) {
            std::abs(qBlue(pixel) - qBlue(kBackground)) < 12;
 }
 
+// With BMD_VIDEO_SCREENSHOTS set to a folder, the whole screen goes there as NAME.png.
+void SaveScreen(const char* name) {
+    const QString folder = qEnvironmentVariable("BMD_VIDEO_SCREENSHOTS");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (folder.isEmpty() || !screen)
+        return;
+    PumpFor(200);
+    screen->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
+}
+
 QImage Grab(QWidget& window) {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->grabWindow(window.winId()).toImage() : QImage();
@@ -124,9 +134,11 @@ TEST_F(VideoWindows, theSeparateWindowTakesTheZoomedPictureSizeAsItsClientArea) 
 TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangle) {
     ASSERT_TRUE(rig->OpenAndBind(MediaFile("video_only.mpg"), VIEW_EMBEDDED));
     rig->unit->SendViewCommand(WINDOW_CMD_ZOOM_100);
+    PausedAt(1000);
     PumpFor(0);
     const QRect before = rig->frame.geometry();
     const QRect screen = rig->frame.screen()->geometry();
+    SaveScreen("windowed");
     const std::function<void()> ways[] = {
         [&] { QTest::keyClick(&Embedded(), Qt::Key_Escape); },
         [&] { QTest::mouseDClick(&Embedded(), Qt::LeftButton, {}, QPoint(50, 50)); },
@@ -143,6 +155,10 @@ TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangl
         EXPECT_TRUE(rig->Saw(EV_FULLSCREEN_ON));
         EXPECT_TRUE(rig->unit->IsFullScreen());
         (void)QTest::qWaitForWindowExposed(&Embedded());
+        // The renderer came along out of the frame and fills the screen.
+        EXPECT_TRUE(Shows(Embedded(), QRect(QPoint(0, 0), screen.size()), 25, 288));
+        if (way == 1)
+            SaveScreen("full-screen");
         back();
         PumpFor(0);
         EXPECT_FALSE(Embedded().isWindow());
@@ -150,7 +166,9 @@ TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangl
         EXPECT_FALSE(rig->unit->IsFullScreen());
         EXPECT_EQ(rig->frame.geometry(), before);
         EXPECT_EQ(PictureIn(Embedded()).size(), QSize(352, 288));
+        EXPECT_TRUE(Shows(Embedded(), PictureIn(Embedded()), 25, 288));
     }
+    SaveScreen("back-from-full-screen");
 }
 
 TEST_F(VideoWindows, thePointerHidesOverAFullScreenPictureUntilItMoves) {

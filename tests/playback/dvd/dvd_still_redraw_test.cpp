@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "playback/dvd/dvd_graph_builder.h"
@@ -99,6 +101,11 @@ TEST(DvdStillRedraw, aStillMenuFillsTheWindowAfterEveryResize) {
                    IsMenuBlue(screen.PixelAt(shown, 4, h - 6));
         })) << std::hex
             << screen.PixelAt(shown, w - 6, h - 6);
+        if (const char* dump = std::getenv("BMD_DVD_STILL_SCREENSHOT"); dump && w == 960) {
+            const std::string command =
+                "import -window root -crop 960x720+0+0 " + std::string(dump);
+            EXPECT_EQ(std::system(command.c_str()), 0);
+        }
     }
     // A paused still as well.
     ASSERT_TRUE(SUCCEEDED(graph->MediaControl()->Pause()));
