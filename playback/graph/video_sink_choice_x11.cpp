@@ -147,10 +147,11 @@ CWindowPainter::~CWindowPainter() = default;
 
 void CWindowPainter::Open() {
     std::lock_guard lock(mutex_);
-    if (!connection_) {
+    if (!connection_)
         connection_ = std::make_unique<Connection>();
+    // A server that refused a connection once may take the next: tried again each time.
+    for (int attempt = 0; attempt < 3 && !connection_->display; ++attempt)
         connection_->display = XOpenDisplay(nullptr);
-    }
 }
 
 bool CWindowPainter::Draw(NativeWindow window, const uint8_t* bgrx, int stride, int width,

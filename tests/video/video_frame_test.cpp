@@ -110,6 +110,23 @@ TEST_F(VideoFrame, aDvdArrivingWithNothingOpenIsPlayedWhenTheUserAskedForIt) {
     EXPECT_EQ(open.count(), 1) << "something is open";
 }
 
+TEST_F(VideoFrame, aPanelOfAnotherSizeIsCentredAgainOrTheFrameRefits) {
+    rig->frame.FitToContent(QSize(500, 200));
+    PumpFor(0);
+    ASSERT_EQ(rig->frame.GetVideoAreaSize(), QSize(500, 200));
+    // Narrower: centred at the bottom, the frame keeps its size.
+    rig->panel.setFixedSize(200, 50);
+    EXPECT_EQ(rig->frame.PlacePanel(), 0);
+    const QRect client = rig->frame.ClientRect();
+    EXPECT_EQ(rig->panel.geometry(), QRect(client.left() + 150, client.bottom() - 49, 200, 50));
+    // Wider than the client area: the frame fits around it.
+    rig->panel.setFixedSize(640, 70);
+    EXPECT_EQ(rig->frame.PlacePanel(), 1);
+    PumpFor(0);
+    EXPECT_EQ(rig->frame.ClientRect().width(), 640);
+    EXPECT_EQ(rig->panel.geometry().bottom(), rig->frame.ClientRect().bottom());
+}
+
 TEST(DiscWatcher, reportsEachMountThatCameOrWent) {
     const MountChanges changes =
         CompareMounts({"/media/a", "/media/b"}, {"/media/b", "/media/c", "/media/d"});

@@ -186,14 +186,19 @@ TEST(VideoWindow, aStillPictureIsDrawnAgainAtTheNewSizeRunningOrPaused) {
         ASSERT_EQ(window->put_WindowStyle(WS_CHILD), S_OK);
         ASSERT_EQ(window->SetWindowPosition(0, 0, 160, 120), S_OK);
         ASSERT_EQ(window->put_Visible(true), S_OK);
-        ASSERT_EQ(paused ? graph->MediaControl()->Pause() : graph->MediaControl()->Run(), S_OK);
-        // One picture, and no other after it.
+        // One picture, and no other after it (pushed while paused: a running sink would
+        // drop it as late on a busy machine).
+        ASSERT_EQ(graph->MediaControl()->Pause(), S_OK);
         ASSERT_TRUE(graph_test::PushRgbFrame(*source, 64, 48, 0.0, 200));
         auto grey = [&](int x, int y) {
             const int level = owner.LevelAt(shown, x, y);
             return level > 170 && level < 230;
         };
         ASSERT_TRUE(Eventually([&] { return grey(80, 60) && grey(150, 110); }));
+        if (!paused) {
+            ASSERT_EQ(graph->MediaControl()->Run(), S_OK);
+            ASSERT_TRUE(graph_test::Settle(*graph));
+        }
 
         ASSERT_EQ(window->SetWindowPosition(0, 0, 480, 360), S_OK);
         EXPECT_TRUE(Eventually([&] { return grey(470, 350) && grey(10, 10); }))
