@@ -20,6 +20,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Where the renderer's window is on the screen: away from the windows of the tests that
+// run beside this one (what another window covers cannot be read back).
+constexpr int kLeft = 650;
+constexpr int kTop = 560;
+
 // The menu's background colour (0x203060), as drawn: a blue well away from black.
 bool IsMenuBlue(unsigned long pixel) {
     const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
@@ -85,7 +90,7 @@ TEST(DvdStillRedraw, aStillMenuFillsTheWindowAfterEveryResize) {
     CVideoWindow* window = graph->VideoWindow();
     ASSERT_NE(window, nullptr);
     const Window shown = static_cast<Window>(window->RendererWindow());
-    window->SetWindowPosition(0, 0, 320, 240);
+    window->SetWindowPosition(kLeft, kTop, 320, 240);
     window->put_Visible(true);
     ASSERT_TRUE(SUCCEEDED(graph->MediaControl()->Run()));
     ASSERT_TRUE(WaitForGraphEvent(graph, dvd::kEcDvdStillOn));
@@ -93,23 +98,23 @@ TEST(DvdStillRedraw, aStillMenuFillsTheWindowAfterEveryResize) {
 
     // Larger, then smaller, then wide: the menu's blue reaches the far corner every time.
     for (auto [w, h] :
-         {std::pair{720, 540}, std::pair{960, 720}, std::pair{400, 300}, std::pair{1200, 400}}) {
+         {std::pair{720, 540}, std::pair{900, 640}, std::pair{400, 300}, std::pair{940, 400}}) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        window->SetWindowPosition(0, 0, w, h);
+        window->SetWindowPosition(kLeft, kTop, w, h);
         EXPECT_TRUE(Eventually([&] {
             return IsMenuBlue(screen.PixelAt(shown, w - 6, h - 6)) &&
                    IsMenuBlue(screen.PixelAt(shown, 4, h - 6));
         })) << std::hex
             << screen.PixelAt(shown, w - 6, h - 6);
-        if (const char* dump = std::getenv("BMD_DVD_STILL_SCREENSHOT"); dump && w == 960) {
+        if (const char* dump = std::getenv("BMD_DVD_STILL_SCREENSHOT"); dump && w == 900) {
             const std::string command =
-                "import -window root -crop 960x720+0+0 " + std::string(dump);
+                "import -window root -crop 900x640+650+560 " + std::string(dump);
             EXPECT_EQ(std::system(command.c_str()), 0);
         }
     }
     // A paused still as well.
     ASSERT_TRUE(SUCCEEDED(graph->MediaControl()->Pause()));
-    window->SetWindowPosition(0, 0, 800, 600);
+    window->SetWindowPosition(kLeft, kTop, 800, 600);
     EXPECT_TRUE(Eventually([&] { return IsMenuBlue(screen.PixelAt(shown, 794, 594)); }))
         << std::hex << screen.PixelAt(shown, 794, 594) << " " << screen.PixelAt(shown, 300, 200);
     graph->MediaControl()->Stop();

@@ -22,10 +22,12 @@ namespace {
 // A plain top-level X window standing for the player's video window.
 class OwnerWindow {
 public:
-    OwnerWindow() : display_(XOpenDisplay(nullptr)) {
+    // At (x, y) on the screen: tests that run side by side keep their windows apart, since
+    // what another window covers cannot be read back.
+    explicit OwnerWindow(int x = 0, int y = 0) : display_(XOpenDisplay(nullptr)) {
         if (!display_)
             return;
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640, 480, 0, 0,
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, 640, 480, 0, 0,
                                       WhitePixel(display_, DefaultScreen(display_)));
         XMapWindow(display_, window_);
         XSync(display_, False);
@@ -167,7 +169,7 @@ TEST(VideoWindow, theVideoIsDrawnInAChildOfTheOwnerWhereThePlayerPutsIt) {
 // A picture no new frame follows (a still menu, a paused stream that cannot seek) is drawn
 // again at the window's new size, running or paused.
 TEST(VideoWindow, aStillPictureIsDrawnAgainAtTheNewSizeRunningOrPaused) {
-    OwnerWindow owner;
+    OwnerWindow owner(0, 700);
     ASSERT_TRUE(owner) << "needs an X server";
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
