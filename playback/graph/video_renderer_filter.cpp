@@ -52,9 +52,11 @@ public:
         if (kind_ != VideoSinkKind::kNoWindow && GST_IS_VIDEO_OVERLAY(sink_.get())) {
             window_ = CNativeWindow::Create(kDefaultWidth, kDefaultHeight,
                                             {[this] { Expose(); }, [this] { UserClosed(); }});
-            if (window_)
+            if (window_) {
+                window_id_ = window_->Id();
                 gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink_.get()),
                                                     static_cast<guintptr>(window_->Id()));
+            }
         }
         if (size_filter_) {
             // What size the sink's own picture has: the one it draws again on exposure.
@@ -78,6 +80,7 @@ public:
         gst_pad_remove_probe(input_.get(), probe_);
         if (sink_pad_ && sink_probe_)
             gst_pad_remove_probe(sink_pad_.get(), sink_probe_);
+        window_id_ = 0;  // its thread may still call back while it ends
         window_.reset();
     }
 
@@ -330,7 +333,9 @@ private:
     // The scaled picture, after the sink's own drawing; false (and nothing done) when the
     // sink's picture fits the window or there is none.
     bool RedrawScaled() {
-        if (!size_filter_ || !window_)
+        // The window's thread calls this: it reads the window's id, never the window.
+        const NativeWindow drawn_in = window_id_.load();
+        if (!size_filter_ || !drawn_in)
             return false;
         int w, h;
         {
@@ -379,7 +384,7 @@ private:
             // sink takes its next picture only once this drawing is on screen.
             std::lock_guard order(draw_order_);
             if (sink_buffers_.load() == seen)
-                painter_.Draw(window_->Id(),
+                painter_.Draw(drawn_in,
                               static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0)),
                               GST_VIDEO_FRAME_PLANE_STRIDE(&target, 0), w, h);
         }
@@ -518,7 +523,8 @@ private:
     bool visible_ = false;
     bool auto_show_ = true;
     int32_t window_state_ = SW_HIDE;
-    std::unique_ptr<CNativeWindow> window_;  // last: its thread calls back into the above
+    std::atomic<NativeWindow> window_id_{0};  // the window's id for its own thread's calls
+    std::unique_ptr<CNativeWindow> window_;   // last: its thread calls back into the above
 };
 
 }  // namespace
