@@ -315,9 +315,18 @@ private:
         GstElement* sink = sink_.get();
         if (!GST_IS_VIDEO_OVERLAY(sink))
             return;
+        int w, h;
+        {
+            std::lock_guard lock(mutex_);
+            w = width_;
+            h = height_;
+        }
         GST_STATE_LOCK(sink);
-        if (GST_STATE(sink) >= GST_STATE_READY)
+        if (GST_STATE(sink) >= GST_STATE_READY) {
             gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
+            sink_knows_width_ = w;
+            sink_knows_height_ = h;
+        }
         GST_STATE_UNLOCK(sink);
     }
 
@@ -326,13 +335,22 @@ private:
     // window's size that way) and the scaled picture is ready by then, so the sink's
     // picture is on screen only for a moment.
     void Refresh() {
-        if (!RedrawScaled())
+        int w, h;
+        {
+            std::lock_guard lock(mutex_);
+            w = width_;
+            h = height_;
+        }
+        // The sink's own picture is drawn first only when the sink has yet to learn the
+        // window's size: otherwise an exposure would show it for a moment every time.
+        const bool known = w == sink_knows_width_.load() && h == sink_knows_height_.load();
+        if (!RedrawScaled(!known))
             ExposeSink();
     }
 
     // The scaled picture, after the sink's own drawing; false (and nothing done) when the
     // sink's picture fits the window or there is none.
-    bool RedrawScaled() {
+    bool RedrawScaled(bool exposeSinkFirst) {
         // The window's thread calls this: it reads the window's id, never the window.
         const NativeWindow drawn_in = window_id_.load();
         if (!size_filter_ || !drawn_in)
@@ -379,7 +397,8 @@ private:
         if (converted) {
             // Not under the drawing order: a state change of the sink may wait for its
             // streaming thread, which may wait for the drawing order.
-            ExposeSink();
+            if (exposeSinkFirst)
+                ExposeSink();
             // A picture that reached the sink meanwhile is newer: it is not drawn over. The
             // sink takes its next picture only once this drawing is on screen.
             std::lock_guard order(draw_order_);
@@ -503,6 +522,8 @@ private:
     // The size of the pictures the sink was last given (plain X images only).
     std::atomic<int> sink_width_{0};
     std::atomic<int> sink_height_{0};
+    std::atomic<int> sink_knows_width_{0};  // the window size the sink last learned
+    std::atomic<int> sink_knows_height_{0};
     std::atomic<uint64_t> sink_buffers_{0};  // pictures that reached the sink
     std::mutex draw_order_;                  // a redraw and the sink's next picture
     CWindowPainter painter_;
