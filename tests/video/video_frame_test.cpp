@@ -50,13 +50,14 @@ TEST_F(VideoFrame, altWithALetterGoesToThePanelAndAltSpaceOpensTheWindowMenu) {
     rig->panel.keys.clear();
 
     bool menuOpened = false;
-    QTimer::singleShot(100, [&] {
+    QTimer::singleShot(100, &rig->frame, [&] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
             menuOpened = true;
             popup->close();
         }
     });
     QTest::keyClick(&rig->frame, Qt::Key_Space, Qt::AltModifier);
+    PumpFor(150);  // the look-up runs while what it sets still exists
     EXPECT_TRUE(menuOpened);
     for (int key : rig->panel.keys) EXPECT_NE(key, Qt::Key_Space) << "Alt+Space is not the panel's";
 }

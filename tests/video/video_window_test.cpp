@@ -278,7 +278,7 @@ TEST_F(VideoWindows, theContextMenuOffersWhatTheWindowCanDo) {
     ASSERT_TRUE(rig->OpenAndBind(MediaFile("video_only.mpg"), VIEW_EMBEDDED));
     std::map<int, bool> enabled;
     auto look = [&] {
-        QTimer::singleShot(50, [&] {
+        QTimer::singleShot(50, &rig->frame, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -297,6 +297,7 @@ TEST_F(VideoWindows, theContextMenuOffersWhatTheWindowCanDo) {
     enabled.clear();
     look();
     QCoreApplication::sendEvent(&rig->separate, &request);
+    PumpFor(150);  // the look-up runs while what it fills still exists
     EXPECT_TRUE(enabled.empty()) << "a hidden window shows no menu";
 }
 
