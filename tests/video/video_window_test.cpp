@@ -75,9 +75,15 @@ protected:
     CEmbeddedVideoWnd& Embedded() { return rig->frame.EmbeddedVideo(); }
     // Waits until the window shows frame `number` of a picture `nativeHeight` high,
     // stretched over `area` (window coordinates).
+    // True as soon as one look finds it: right after a resize the sink's picture of the old
+    // size is on screen for a moment before the scaled one covers it.
     bool Shows(QWidget& window, QRect area, int number, int nativeHeight) {
-        return PumpUntil(
-            [&] { return FrameNumberOf(Grab(window).copy(area), nativeHeight) == number; });
+        bool seen = false;
+        PumpUntil([&] {
+            seen = seen || FrameNumberOf(Grab(window).copy(area), nativeHeight) == number;
+            return seen;
+        });
+        return seen;
     }
     void PausedAt(int64_t ms) {
         rig->unit->Pause();
