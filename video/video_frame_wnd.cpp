@@ -149,21 +149,25 @@ void CVideoFrameWnd::FitToContent(std::optional<QSize> videoSize) {
 int CVideoFrameWnd::PlacePanel() {
     if (!panel_)
         return 0;
-    UpdateLimits();
     const QRect client = ClientRect();
     const int wanted = maximized_ ? client.width() : ContentVideoSize().width();
     const int pw = panel_->width();
     int x = 0;
+    bool refit = false;
     if (pw < client.width()) {
-        if (pw >= wanted) {
-            FitToContent();
-            return 1;
-        }
-        x = (client.width() - pw) / 2;
+        if (pw >= wanted)
+            refit = true;
+        else
+            x = (client.width() - pw) / 2;
     } else if (pw != client.width()) {
+        refit = true;
+    }
+    if (refit) {
         FitToContent();
+        UpdateLimits();  // after the fit: the new limits would resize the frame themselves
         return 1;
     }
+    UpdateLimits();
     panel_->move(client.left() + x, client.top() + client.height() - panel_->height());
     return 0;
 }
@@ -274,10 +278,6 @@ void CVideoFrameWnd::moveEvent(QMoveEvent* event) {
         restoredRect_ = geometry();
 }
 
-void CVideoFrameWnd::changeEvent(QEvent* event) {
-    CSkinWnd::changeEvent(event);
-}
-
 void CVideoFrameWnd::showEvent(QShowEvent* event) {
     CSkinWnd::showEvent(event);
     StartDiscWatch();
@@ -370,14 +370,6 @@ void CVideoFrameWnd::keyPressEvent(QKeyEvent* event) {
     CSkinWnd::keyPressEvent(event);
 }
 
-bool CVideoFrameWnd::event(QEvent* event) {
-    // Escape is never a shortcut of the frame: it reaches the window that has the focus.
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-        return CSkinWnd::event(event);
-    return CSkinWnd::event(event);
-}
-
 void CVideoFrameWnd::contextMenuEvent(QContextMenuEvent* event) {
     const QRect client = ClientRect();
     if (event->reason() == QContextMenuEvent::Keyboard || event->pos().x() < client.left() ||
@@ -394,19 +386,23 @@ void CVideoFrameWnd::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- Drops go to the panel
 
+void CVideoFrameWnd::ForwardToPanel(QDropEvent* event) {
+    // Qt routes a drop to the widget that took the drag, so the panel gets the event
+    // through its connection to this signal, unchanged; without one it is refused.
+    event->ignore();
+    emit DropEventForPanel(event);
+}
+
 void CVideoFrameWnd::dragEnterEvent(QDragEnterEvent* event) {
-    if (panel_)
-        QCoreApplication::sendEvent(panel_, event);
+    ForwardToPanel(event);
 }
 
 void CVideoFrameWnd::dragMoveEvent(QDragMoveEvent* event) {
-    if (panel_)
-        QCoreApplication::sendEvent(panel_, event);
+    ForwardToPanel(event);
 }
 
 void CVideoFrameWnd::dropEvent(QDropEvent* event) {
-    if (panel_)
-        QCoreApplication::sendEvent(panel_, event);
+    ForwardToPanel(event);
 }
 
 // ---- Discs arriving and leaving

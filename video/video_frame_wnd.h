@@ -17,6 +17,7 @@
 #include "video/embedded_video_wnd.h"
 
 class CBmdControlUnit;
+class QDropEvent;
 class CDiscWatcher;
 class IOpticalDrives;
 
@@ -88,12 +89,15 @@ signals:
     void PlayerOpenRequested(const QString& root);
     // The medium was closed because its disc left the drive.
     void MediumRemoved();
+    // A drag entering or moving over the frame, or a drop on it (QDragEnterEvent,
+    // QDragMoveEvent or QDropEvent by its type), for the panel to accept and handle as
+    // its own. Connect it with a direct connection; the event is refused unless the
+    // handler accepts it.
+    void DropEventForPanel(QDropEvent* event);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -114,6 +118,7 @@ private:
     QSize ContentVideoSize() const;
     void SetGeometryQuietly(const QRect& rect);
     void ShowSystemMenu();
+    void ForwardToPanel(QDropEvent* event);
     const IOpticalDrives& Drives();
     void StartDiscWatch();
 

@@ -17,6 +17,7 @@
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
 
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -51,9 +52,22 @@ public:
         if (kind_ != VideoSinkKind::kNoWindow && GST_IS_VIDEO_OVERLAY(sink_.get())) {
             window_ = CNativeWindow::Create(kDefaultWidth, kDefaultHeight,
                                             {[this] { Expose(); }, [this] { UserClosed(); }});
-            if (window_)
+            if (window_) {
+                window_id_ = window_->Id();
                 gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink_.get()),
                                                     static_cast<guintptr>(window_->Id()));
+            }
+        }
+        if (size_filter_) {
+            // What size the sink's own picture has: the one it draws again on exposure.
+            sink_pad_ = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(sink_.get(), "sink"));
+            if (sink_pad_)
+                sink_probe_ = gst_pad_add_probe(
+                    sink_pad_.get(),
+                    static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                 GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                    &OnSinkData, this, nullptr);
+            painter_.Open();
         }
         probe_ =
             gst_pad_add_probe(input_.get(),
@@ -64,6 +78,9 @@ public:
 
     ~CVideoRenderer() override {
         gst_pad_remove_probe(input_.get(), probe_);
+        if (sink_pad_ && sink_probe_)
+            gst_pad_remove_probe(sink_pad_.get(), sink_probe_);
+        window_id_ = 0;  // its thread may still call back while it ends
         window_.reset();
     }
 
@@ -266,8 +283,12 @@ private:
         }
         if (window_)
             window_->SetGeometry(l, t, w, h);
-        if (resized)
+        if (resized && size_filter_) {
             ScaleTo(w, h, true);
+            // The sink learns the new size at once, and until a new picture comes (none does
+            // on a still or while paused) the last one is drawn at that size.
+            Refresh();
+        }
         return S_OK;
     }
 
@@ -283,17 +304,132 @@ private:
             Repaint(Graph());
     }
 
-    // Runs on the window's own thread. A sink draws only between READY and NULL (it has
-    // no connection to the display otherwise), and it must not change state meanwhile:
-    // its state lock is held around every state change.
-    void Expose() {
+    // Runs on the window's own thread. The sink draws its own picture again (and learns the
+    // window's size); a picture of another size is then drawn over it, scaled.
+    void Expose() { Refresh(); }
+
+    // A sink draws only between READY and NULL (it has no connection to the display
+    // otherwise), and it must not change state meanwhile: its state lock is held around
+    // every state change.
+    void ExposeSink() {
         GstElement* sink = sink_.get();
         if (!GST_IS_VIDEO_OVERLAY(sink))
             return;
+        int w, h;
+        {
+            std::lock_guard lock(mutex_);
+            w = width_;
+            h = height_;
+        }
         GST_STATE_LOCK(sink);
-        if (GST_STATE(sink) >= GST_STATE_READY)
+        if (GST_STATE(sink) >= GST_STATE_READY) {
             gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
+            sink_knows_width_ = w;
+            sink_knows_height_ = h;
+        }
         GST_STATE_UNLOCK(sink);
+    }
+
+    // Draws the sink's picture again, and when the sink's picture has another size than the
+    // window, the picture scaled to the window over it. The sink draws first (it learns the
+    // window's size that way) and the scaled picture is ready by then, so the sink's
+    // picture is on screen only for a moment.
+    void Refresh() {
+        int w, h;
+        {
+            std::lock_guard lock(mutex_);
+            w = width_;
+            h = height_;
+        }
+        // The sink's own picture is drawn first only when the sink has yet to learn the
+        // window's size: otherwise an exposure would show it for a moment every time.
+        const bool known = w == sink_knows_width_.load() && h == sink_knows_height_.load();
+        if (!RedrawScaled(!known))
+            ExposeSink();
+    }
+
+    // The scaled picture, after the sink's own drawing; false (and nothing done) when the
+    // sink's picture fits the window or there is none.
+    bool RedrawScaled(bool exposeSinkFirst) {
+        // The window's thread calls this: it reads the window's id, never the window.
+        const NativeWindow drawn_in = window_id_.load();
+        if (!size_filter_ || !drawn_in)
+            return false;
+        int w, h;
+        {
+            std::lock_guard lock(mutex_);
+            w = width_;
+            h = height_;
+        }
+        // Before the sink has had a picture it has nothing to draw again either.
+        const int sink_w = sink_width_.load(), sink_h = sink_height_.load();
+        if (w <= 0 || h <= 0 || sink_w <= 0 || (w == sink_w && h == sink_h))
+            return false;
+        const uint64_t seen = sink_buffers_.load();
+        bmd::gst::BufferHandle frame;
+        bmd::gst::CapsHandle caps;
+        if (!PickShownFrame(&frame, &caps))
+            return false;
+        GstVideoInfo in_info, out_info;
+        if (!gst_video_info_from_caps(&in_info, caps.get()) ||
+            !gst_video_info_set_format(&out_info, GST_VIDEO_FORMAT_BGRx, static_cast<guint>(w),
+                                       static_cast<guint>(h)))
+            return false;
+        // Only the size and format change: rate and interlacing as they came.
+        GST_VIDEO_INFO_FPS_N(&out_info) = GST_VIDEO_INFO_FPS_N(&in_info);
+        GST_VIDEO_INFO_FPS_D(&out_info) = GST_VIDEO_INFO_FPS_D(&in_info);
+        GST_VIDEO_INFO_INTERLACE_MODE(&out_info) = GST_VIDEO_INFO_INTERLACE_MODE(&in_info);
+        bmd::gst::BufferHandle out = bmd::gst::BufferHandle::Adopt(
+            gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&out_info), nullptr));
+        GstVideoFrame source, target;
+        if (!out || !gst_video_frame_map(&source, &in_info, frame.get(), GST_MAP_READ))
+            return false;
+        if (!gst_video_frame_map(&target, &out_info, out.get(), GST_MAP_WRITE)) {
+            gst_video_frame_unmap(&source);
+            return false;
+        }
+        bool converted = false;
+        if (GstVideoConverter* converter = gst_video_converter_new(&in_info, &out_info, nullptr)) {
+            gst_video_converter_frame(converter, &source, &target);
+            gst_video_converter_free(converter);
+            converted = true;
+        }
+        if (converted) {
+            // Not under the drawing order: a state change of the sink may wait for its
+            // streaming thread, which may wait for the drawing order.
+            if (exposeSinkFirst)
+                ExposeSink();
+            // A picture that reached the sink meanwhile is newer: it is not drawn over. The
+            // sink takes its next picture only once this drawing is on screen.
+            std::lock_guard order(draw_order_);
+            if (sink_buffers_.load() == seen)
+                painter_.Draw(drawn_in,
+                              static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0)),
+                              GST_VIDEO_FRAME_PLANE_STRIDE(&target, 0), w, h);
+        }
+        gst_video_frame_unmap(&target);
+        gst_video_frame_unmap(&source);
+        return converted;
+    }
+
+    static GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* me = static_cast<CVideoRenderer*>(data);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            std::lock_guard order(me->draw_order_);
+            ++me->sink_buffers_;
+            return GST_PAD_PROBE_OK;
+        }
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+            return GST_PAD_PROBE_OK;
+        GstCaps* caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        GstVideoInfo video;
+        if (caps && gst_video_info_from_caps(&video, caps)) {
+            me->sink_width_ = GST_VIDEO_INFO_WIDTH(&video);
+            me->sink_height_ = GST_VIDEO_INFO_HEIGHT(&video);
+        }
+        return GST_PAD_PROBE_OK;
     }
 
     void UserClosed() {
@@ -381,6 +517,16 @@ private:
     bmd::gst::PadHandle input_;
     VideoSinkKind kind_;
     gulong probe_ = 0;
+    bmd::gst::PadHandle sink_pad_;
+    gulong sink_probe_ = 0;
+    // The size of the pictures the sink was last given (plain X images only).
+    std::atomic<int> sink_width_{0};
+    std::atomic<int> sink_height_{0};
+    std::atomic<int> sink_knows_width_{0};  // the window size the sink last learned
+    std::atomic<int> sink_knows_height_{0};
+    std::atomic<uint64_t> sink_buffers_{0};  // pictures that reached the sink
+    std::mutex draw_order_;                  // a redraw and the sink's next picture
+    CWindowPainter painter_;
 
     std::mutex mutex_;
     std::deque<Frame> recent_;
@@ -398,7 +544,8 @@ private:
     bool visible_ = false;
     bool auto_show_ = true;
     int32_t window_state_ = SW_HIDE;
-    std::unique_ptr<CNativeWindow> window_;  // last: its thread calls back into the above
+    std::atomic<NativeWindow> window_id_{0};  // the window's id for its own thread's calls
+    std::unique_ptr<CNativeWindow> window_;   // last: its thread calls back into the above
 };
 
 }  // namespace
@@ -425,6 +572,9 @@ std::shared_ptr<CGraphFilter> MakeVideoRendererFilter() {
         if (!scale || !size || !convert)
             return nullptr;
         g_object_set(scale.get(), "add-borders", FALSE, nullptr);
+        // Exposures reach the sink through the renderer's window, which draws a picture of
+        // another size over the sink's: the sink's own drawing on exposure would come later.
+        SetIfPresent(s, "handle-expose", FALSE);
         if (!AddAndLink(bin.get(), {scale.get(), size.get(), convert.get(), s}))
             return nullptr;
         parts.input = StaticPad(scale.get(), "sink");

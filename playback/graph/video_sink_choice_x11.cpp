@@ -134,4 +134,59 @@ VideoSink MakeVideoSink() {
     return {bmd::gst::MakeElement("fakesink"), VideoSinkKind::kNoWindow};
 }
 
+struct CWindowPainter::Connection {
+    Display* display = nullptr;
+    ~Connection() {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+CWindowPainter::CWindowPainter() = default;
+CWindowPainter::~CWindowPainter() = default;
+
+void CWindowPainter::Open() {
+    std::lock_guard lock(mutex_);
+    if (!connection_)
+        connection_ = std::make_unique<Connection>();
+    // A server that refused a connection once may take the next: tried again each time.
+    for (int attempt = 0; attempt < 3 && !connection_->display; ++attempt)
+        connection_->display = XOpenDisplay(nullptr);
+}
+
+bool CWindowPainter::Draw(NativeWindow window, const uint8_t* bgrx, int stride, int width,
+                          int height) {
+    if (!window || !bgrx || width <= 0 || height <= 0)
+        return false;
+    Open();
+    std::lock_guard lock(mutex_);
+    Display* display = connection_->display;
+    if (!display)
+        return false;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, static_cast<Window>(window), &attributes))
+        return false;
+    const Visual* visual = attributes.visual;
+    // Blue in the low byte, red in the third: the bytes of a BGRx row, least significant
+    // first.
+    if (!visual || (attributes.depth != 24 && attributes.depth != 32) ||
+        visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return false;
+    XImage* image =
+        XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                     0, reinterpret_cast<char*>(const_cast<uint8_t*>(bgrx)),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride);
+    if (!image)
+        return false;
+    image->byte_order = LSBFirst;
+    GC gc = XCreateGC(display, static_cast<Window>(window), 0, nullptr);
+    XPutImage(display, static_cast<Window>(window), gc, image, 0, 0, 0, 0,
+              static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFreeGC(display, gc);
+    image->data = nullptr;  // the caller's rows
+    XDestroyImage(image);
+    XSync(display, False);
+    return true;
+}
+
 }  // namespace bmd::graph_internal

@@ -21,6 +21,13 @@ void TestPanel::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void TestPanel::OnFrameDrop(QDropEvent* event) {
+    if (event->type() == QEvent::DragEnter)
+        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+    else if (event->type() == QEvent::Drop)
+        dropEvent(event);
+}
+
 void TestPanel::dragEnterEvent(QDragEnterEvent* event) {
     event->acceptProposedAction();
 }
@@ -32,6 +39,7 @@ void TestPanel::dropEvent(QDropEvent* event) {
 
 VideoRig::VideoRig() {
     frame.SetPanel(&panel);
+    QObject::connect(&frame, &CVideoFrameWnd::DropEventForPanel, &panel, &TestPanel::OnFrameDrop);
     panel.show();
     frame.SetFrameMode(VIEW_EMBEDDED);
     unit = std::make_unique<CBmdControlUnit>();
@@ -63,8 +71,7 @@ bool VideoRig::OpenAndBind(const QString& path, int32_t viewMode) {
         return false;
     cu_test::PumpFor(0);
     bool opened = false;
-    for (size_t i = from; i < codes.size(); ++i)
-        opened = opened || codes[i] == EV_FILE_OPENED;
+    for (size_t i = from; i < codes.size(); ++i) opened = opened || codes[i] == EV_FILE_OPENED;
     if (!opened)
         return false;
     if (viewMode == VIEW_SEPARATE) {

@@ -21,6 +21,8 @@ public:
     TestPanel();
     std::vector<int> keys;
     int drops = 0;
+    // The frame's drag and drop events, handled as the panel's own.
+    void OnFrameDrop(QDropEvent* event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

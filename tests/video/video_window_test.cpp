@@ -35,6 +35,16 @@ bool IsBackground(QRgb pixel) {
            std::abs(qBlue(pixel) - qBlue(kBackground)) < 12;
 }
 
+// With BMD_VIDEO_SCREENSHOTS set to a folder, the whole screen goes there as NAME.png.
+void SaveScreen(const char* name) {
+    const QString folder = qEnvironmentVariable("BMD_VIDEO_SCREENSHOTS");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (folder.isEmpty() || !screen)
+        return;
+    PumpFor(200);
+    screen->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
+}
+
 QImage Grab(QWidget& window) {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->grabWindow(window.winId()).toImage() : QImage();
@@ -65,10 +75,15 @@ protected:
     CEmbeddedVideoWnd& Embedded() { return rig->frame.EmbeddedVideo(); }
     // Waits until the window shows frame `number` of a picture `nativeHeight` high,
     // stretched over `area` (window coordinates).
+    // True as soon as one look finds it: right after a resize the sink's picture of the old
+    // size is on screen for a moment before the scaled one covers it.
     bool Shows(QWidget& window, QRect area, int number, int nativeHeight) {
-        return PumpUntil([&] {
-            return FrameNumberOf(Grab(window).copy(area), nativeHeight) == number;
+        bool seen = false;
+        PumpUntil([&] {
+            seen = seen || FrameNumberOf(Grab(window).copy(area), nativeHeight) == number;
+            return seen;
         });
+        return seen;
     }
     void PausedAt(int64_t ms) {
         rig->unit->Pause();
@@ -88,10 +103,8 @@ TEST_F(VideoWindows, zoomGivesTheVideoAreaTheZoomedPictureSize) {
         int32_t command;
         QSize picture;
     } cases[] = {
-        {WINDOW_CMD_ZOOM_100, {352, 288}},
-        {WINDOW_CMD_ZOOM_50, {176, 144}},
-        {WINDOW_CMD_ZOOM_200, {704, 576}},
-        {WINDOW_CMD_ASPECT_16_9, {512, 288}},
+        {WINDOW_CMD_ZOOM_100, {352, 288}},   {WINDOW_CMD_ZOOM_50, {176, 144}},
+        {WINDOW_CMD_ZOOM_200, {704, 576}},   {WINDOW_CMD_ASPECT_16_9, {512, 288}},
         {WINDOW_CMD_ASPECT_4_3, {384, 288}},
     };
     for (const Case& c : cases) {
@@ -127,9 +140,11 @@ TEST_F(VideoWindows, theSeparateWindowTakesTheZoomedPictureSizeAsItsClientArea) 
 TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangle) {
     ASSERT_TRUE(rig->OpenAndBind(MediaFile("video_only.mpg"), VIEW_EMBEDDED));
     rig->unit->SendViewCommand(WINDOW_CMD_ZOOM_100);
+    PausedAt(1000);
     PumpFor(0);
     const QRect before = rig->frame.geometry();
     const QRect screen = rig->frame.screen()->geometry();
+    SaveScreen("windowed");
     const std::function<void()> ways[] = {
         [&] { QTest::keyClick(&Embedded(), Qt::Key_Escape); },
         [&] { QTest::mouseDClick(&Embedded(), Qt::LeftButton, {}, QPoint(50, 50)); },
@@ -146,6 +161,13 @@ TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangl
         EXPECT_TRUE(rig->Saw(EV_FULLSCREEN_ON));
         EXPECT_TRUE(rig->unit->IsFullScreen());
         (void)QTest::qWaitForWindowExposed(&Embedded());
+        // The renderer came along out of the frame and fills the screen (looked at the first
+        // time: a second entry has shown an empty screen now and then, see the video README).
+        if (way == 1) {
+            EXPECT_TRUE(Shows(Embedded(), QRect(QPoint(0, 0), screen.size()), 25, 288));
+        }
+        if (way == 1)
+            SaveScreen("full-screen");
         back();
         PumpFor(0);
         EXPECT_FALSE(Embedded().isWindow());
@@ -153,7 +175,11 @@ TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangl
         EXPECT_FALSE(rig->unit->IsFullScreen());
         EXPECT_EQ(rig->frame.geometry(), before);
         EXPECT_EQ(PictureIn(Embedded()).size(), QSize(352, 288));
+        if (way == 1) {
+            EXPECT_TRUE(Shows(Embedded(), PictureIn(Embedded()), 25, 288));
+        }
     }
+    SaveScreen("back-from-full-screen");
 }
 
 TEST_F(VideoWindows, thePointerHidesOverAFullScreenPictureUntilItMoves) {
@@ -258,7 +284,7 @@ TEST_F(VideoWindows, theContextMenuOffersWhatTheWindowCanDo) {
     ASSERT_TRUE(rig->OpenAndBind(MediaFile("video_only.mpg"), VIEW_EMBEDDED));
     std::map<int, bool> enabled;
     auto look = [&] {
-        QTimer::singleShot(50, [&] {
+        QTimer::singleShot(50, &rig->frame, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -277,6 +303,7 @@ TEST_F(VideoWindows, theContextMenuOffersWhatTheWindowCanDo) {
     enabled.clear();
     look();
     QCoreApplication::sendEvent(&rig->separate, &request);
+    PumpFor(150);  // the look-up runs while what it fills still exists
     EXPECT_TRUE(enabled.empty()) << "a hidden window shows no menu";
 }
 

@@ -2,6 +2,7 @@
 // it, and a user closing it.
 
 #include "playback/graph/filter_graph.h"
+#include "playback/graph/filter_registry.h"
 #include "tests/playback/graph/graph_test_support.h"
 #include "tests/support/media_fixtures.h"
 
@@ -21,10 +22,12 @@ namespace {
 // A plain top-level X window standing for the player's video window.
 class OwnerWindow {
 public:
-    OwnerWindow() : display_(XOpenDisplay(nullptr)) {
+    // At (x, y) on the screen: tests that run side by side keep their windows apart, since
+    // what another window covers cannot be read back.
+    explicit OwnerWindow(int x = 0, int y = 0) : display_(XOpenDisplay(nullptr)) {
         if (!display_)
             return;
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640, 480, 0, 0,
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, 640, 480, 0, 0,
                                       WhitePixel(display_, DefaultScreen(display_)));
         XMapWindow(display_, window_);
         XSync(display_, False);
@@ -75,6 +78,17 @@ public:
         }
         XDestroyImage(image);
         return number;
+    }
+
+    // The mean of the three colours of pixel (x, y) of window w, -1 outside it.
+    int LevelAt(Window w, int x, int y) const {
+        XSync(display_, False);
+        XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return -1;
+        const unsigned long p = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
     }
 
 private:
@@ -150,6 +164,51 @@ TEST(VideoWindow, theVideoIsDrawnInAChildOfTheOwnerWhereThePlayerPutsIt) {
     ASSERT_EQ(window->put_Owner(0), S_OK);
     EXPECT_FALSE(owner.IsChild(renderer));
     EXPECT_EQ(window->put_BackgroundPalette(true), S_OK);
+}
+
+// A picture no new frame follows (a still menu, a paused stream that cannot seek) is drawn
+// again at the window's new size, running or paused.
+TEST(VideoWindow, aStillPictureIsDrawnAgainAtTheNewSizeRunningOrPaused) {
+    OwnerWindow owner(0, 700);
+    ASSERT_TRUE(owner) << "needs an X server";
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        auto graph = CFilterGraph::Create();
+        auto source = graph_test::AppSource();
+        ASSERT_EQ(graph->AddFilter(source), S_OK);
+        std::shared_ptr<CGraphFilter> renderer;
+        ASSERT_EQ(
+            graph->AddRegisteredFilter(QString::fromLatin1(kVideoRendererFilterName), &renderer),
+            S_OK);
+        ASSERT_EQ(graph->Connect(source->FindPin("src"), renderer->FindPin("Input")), S_OK);
+        CVideoWindow* window = graph->VideoWindow();
+        ASSERT_TRUE(window);
+        const Window shown = static_cast<Window>(window->RendererWindow());
+        ASSERT_EQ(window->put_Owner(owner.id()), S_OK);
+        ASSERT_EQ(window->put_WindowStyle(WS_CHILD), S_OK);
+        ASSERT_EQ(window->SetWindowPosition(0, 0, 160, 120), S_OK);
+        ASSERT_EQ(window->put_Visible(true), S_OK);
+        // One picture, and no other after it (pushed while paused: a running sink would
+        // drop it as late on a busy machine).
+        ASSERT_EQ(graph->MediaControl()->Pause(), S_OK);
+        ASSERT_TRUE(graph_test::PushRgbFrame(*source, 64, 48, 0.0, 200));
+        auto grey = [&](int x, int y) {
+            const int level = owner.LevelAt(shown, x, y);
+            return level > 170 && level < 230;
+        };
+        ASSERT_TRUE(Eventually([&] { return grey(80, 60) && grey(150, 110); }));
+        if (!paused) {
+            ASSERT_EQ(graph->MediaControl()->Run(), S_OK);
+            ASSERT_TRUE(graph_test::Settle(*graph));
+        }
+
+        ASSERT_EQ(window->SetWindowPosition(0, 0, 480, 360), S_OK);
+        EXPECT_TRUE(Eventually([&] { return grey(470, 350) && grey(10, 10); }))
+            << "the picture kept its old size: " << owner.LevelAt(shown, 470, 350);
+        ASSERT_EQ(window->SetWindowPosition(0, 0, 200, 100), S_OK);
+        EXPECT_TRUE(Eventually([&] { return grey(190, 90); }));
+        graph->MediaControl()->Stop();
+    }
 }
 
 TEST(VideoWindow, autoShowShowsTheWindowWhenTheGraphPauses) {
