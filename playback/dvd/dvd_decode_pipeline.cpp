@@ -168,6 +168,12 @@ void CDvdDecodePipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
 }
 
 void CDvdDecodePipeline::AddStream(GstPad* pad) {
+    {
+        std::lock_guard lock(mutex_);
+        demuxPads_.push_back(bmd::gst::PadHandle::Retain(pad));
+    }
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnDemuxedData, this,
+                      nullptr);
     gchar* rawName = gst_pad_get_name(pad);
     const std::string name(rawName);
     g_free(rawName);
@@ -303,6 +309,45 @@ bool CDvdDecodePipeline::IsDrained() const {
 void CDvdDecodePipeline::Flush() {
     gst_element_send_event(source_, gst_event_new_flush_start());
     gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
+    std::lock_guard lock(mutex_);
+    timeBasePending_ = true;
+    awaitingPicture_ = false;
+}
+
+// After a flush the demultiplexer starts its segments at 0 whatever the stamps of the
+// data that follows (a jump into the middle of a VOB, another VOB), and it may still
+// hand out a packet it held from before the flush. The start of the first unit after
+// the flush (its nav pack's presentation time) becomes running time 0 on every stream;
+// what comes before that unit's first picture is dropped.
+void CDvdDecodePipeline::SetTimeBase(std::uint32_t startPtm) {
+    std::lock_guard lock(mutex_);
+    if (!timeBasePending_)
+        return;
+    timeBasePending_ = false;
+    awaitingPicture_ = true;
+    timeBase_ = gst_util_uint64_scale(startPtm, GST_SECOND, 90000);
+    for (const auto& pad : demuxPads_)
+        gst_pad_set_offset(pad.get(), -static_cast<gint64>(timeBase_));
+}
+
+GstPadProbeReturn CDvdDecodePipeline::OnDemuxedData(GstPad* pad, GstPadProbeInfo* info,
+                                                    gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    std::lock_guard lock(self->mutex_);
+    if (self->timeBasePending_)
+        return GST_PAD_PROBE_DROP;
+    if (!self->awaitingPicture_)
+        return GST_PAD_PROBE_OK;
+    if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_") || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_DROP;
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    const GstClockTime distance =
+        pts > self->timeBase_ ? pts - self->timeBase_ : self->timeBase_ - pts;
+    if (distance > GST_SECOND)
+        return GST_PAD_PROBE_DROP;  // left over from before the flush
+    self->awaitingPicture_ = false;
+    return GST_PAD_PROBE_OK;
 }
 
 void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& audio,

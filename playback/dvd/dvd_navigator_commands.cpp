@@ -17,7 +17,7 @@ Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     // libdvdnav keeps the still it was in across some jumps (title play from a menu);
     // the jump ends it.
     if (stillActive_ || stillShown_)
-        dvdnav_still_skip(nav_);
+        ReleaseStill();
     // A jump ends a still and a scan; the reader flushes at the channel hop.
     stillActive_ = false;
     userJump_ = true;
@@ -28,6 +28,13 @@ Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     failed_ = false;
     wake_.notify_all();
     return kOk;
+}
+
+void CDvdNavigator::ReleaseStill() {
+    // dvdnav_still_skip would also skip the next still the machine reaches (the one
+    // the jump leads to); an empty command on no button only ends the present one.
+    vm_cmd_t nothing{};
+    dvdnav_button_activate_cmd(nav_, 0, &nothing);
 }
 
 Result CDvdNavigator::RequireTitleDomain() const {
@@ -250,6 +257,12 @@ Result CDvdNavigator::ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*)) 
         return kOperationInhibited;
     if (move(nav_, &pci_) != DVDNAV_STATUS_OK)
         return kNoButton;
+    std::int32_t button = 0;
+    dvdnav_get_current_highlight(nav_, &button);
+    if (button >= 1 && button <= buttons_ && pci_.hli.btnit[button - 1].auto_action_mode != 0) {
+        // libdvdnav ran the button's command inside the move: it is a jump.
+        return Jump(DVDNAV_STATUS_OK, kNoButton);
+    }
     RefreshButtons();
     ShowHighlight(false);
     wake_.notify_all();
