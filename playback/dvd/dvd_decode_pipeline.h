@@ -89,6 +89,8 @@ private:
     void ApplyAudioSelection();
     static GstPadProbeReturn OnSelectorEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void ApplySubpictureSelection();
+    static GstPadProbeReturn OnSubpictureUnit(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    void ReplaySubpicture();
     static GstPadProbeReturn OnDemuxedData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     static GstPadProbeReturn OnVideoMark(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     static GstPadProbeReturn OnSubpictureData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
@@ -107,6 +109,7 @@ private:
     bool timeBasePending_ = true;                 // the next unit's start becomes running time 0
     bool awaitingPicture_ = false;                // the first picture after that start is to come
     GstClockTime timeBase_ = 0;
+    std::map<GstPad*, bmd::gst::BufferHandle> lastSubpictureUnits_;  // by selector pad
 
     mutable std::mutex mutex_;
     std::map<int, GstPad*> audioPads_;  // selector sink pads by stream id

@@ -220,9 +220,12 @@ TEST_F(DvdMenuVolumes, switchingSubtitlesWhileOneIsShownShowsTheOther) {
     ASSERT_EQ(dvd_.Nav().ButtonSelectAndActivate(1), 0);
     ASSERT_TRUE(dvd_.WaitForDomain(dvd::kDomainTitle));
     ASSERT_EQ(dvd_.Nav().SubpictureStreamChange(0, true), 0);
-    ASSERT_TRUE(dvd_.WaitForPicture([](const dvdtest::Picture& p) {
+    auto first = dvd_.WaitForPicture([](const dvdtest::Picture& p) {
         return LeftSubtitle(p) > 0.02 && RightSubtitle(p) < 0.002;
-    }));
+    });
+    ASSERT_TRUE(first);
+    if (const char* dump = std::getenv("BMD_DVD_DUMP"))
+        first->SavePpm(std::string(dump) + "/subtitle.ppm");
     ASSERT_LT(dvd_.LastFrameNumber(), 100) << "the subtitles last until frame 200";
     ASSERT_EQ(dvd_.Nav().SubpictureStreamChange(1, true), 0);
     auto switched = dvd_.WaitForPicture(
