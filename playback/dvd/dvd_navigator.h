@@ -153,6 +153,7 @@ private:
     // Helpers for the commands (mutex held).
     Result Jump(dvdnav_status_t status, Result failure);
     Result RequireTitleDomain() const;
+    bool MachineLeftTitle() const;
     Result CheckUop(std::uint32_t uop) const;
     Result ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*));
     Result StartScan(double rate, int direction);

@@ -116,6 +116,16 @@ Result CDvdNavigator::TimeSearch(TimeCode time) {
     const std::int64_t ticks = TicksFromTimeCode(time);
     if (pgcTicks_ > 0 && ticks >= pgcTicks_)
         return kInvalidArg;
+    if (MachineLeftTitle()) {
+        // The reader already went on past the title on screen: play it again and
+        // search once its first unit is read.
+        const Result result = Jump(dvdnav_title_play(nav_, title_), kFail);
+        if (Succeeded(result)) {
+            pendingTimeTicks_ = ticks;
+            pendingTimeTitle_ = title_;
+        }
+        return result;
+    }
     return Jump(dvdnav_time_search(nav_, static_cast<std::uint64_t>(ticks)), kFail);
 }
 
@@ -128,7 +138,19 @@ Result CDvdNavigator::ChapterSearch(std::uint32_t chapter) {
         return kInvalidArg;
     if (Failed(CheckUop(kUopTimeOrChapterSearch)))
         return kOperationInhibited;
+    if (MachineLeftTitle())
+        return Jump(dvdnav_part_play(nav_, title_, static_cast<std::int32_t>(chapter)), kFail);
     return Jump(dvdnav_part_search(nav_, static_cast<std::int32_t>(chapter)), kFail);
+}
+
+bool CDvdNavigator::MachineLeftTitle() const {
+    // While what was read before a jump the disc made plays out, the screen shows the
+    // title and the machine is already past it.
+    if (domain_ != kDomainTitle)
+        return false;
+    std::int32_t title = 0, part = 0;
+    return !dvdnav_is_domain_vts(nav_) ||
+           dvdnav_current_title_info(nav_, &title, &part) != DVDNAV_STATUS_OK || title != title_;
 }
 
 int CDvdNavigator::ShownChapter() const {

@@ -315,9 +315,9 @@ TEST_F(DvdNavigation, scansMoveThePositionInBothDirections) {
     })) << "from "
         << forward << " s the backward scan went back";
     // A busy machine may report the new place before its picture is drawn.
-    EXPECT_TRUE(dvd_.WaitForLocation(
-        [&](const dvd::PlaybackLocation&) { return dvd_.PicturesShown() > picturesBefore; }))
-        << "the scan shows pictures on its way";
+    EXPECT_TRUE(dvd_.WaitForLocation([&](const dvd::PlaybackLocation&) {
+        return dvd_.PicturesShown() > picturesBefore;
+    })) << "the scan shows pictures on its way";
     // Back to normal speed, by the command or, at the start of the title, by itself.
     EXPECT_EQ(dvd_.Nav().ForwardScan(1.0), 0);
     EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, backwardMark,
