@@ -309,8 +309,23 @@ bool CDvdDecodePipeline::IsDrained() const {
 }
 
 void CDvdDecodePipeline::Flush() {
+    // The streaming thread of a stream that is no longer chosen may still wait in a sink
+    // behind its selector (its last buffer went through before the choice changed). The
+    // selectors pass a flush on from their chosen pad only, so that thread would never be
+    // released and the flush would wait for it for ever: flush behind the selectors first.
+    std::vector<bmd::gst::PadHandle> behindSelectors;
+    for (GstElement* selector : {audioSelector_, subpictureSelector_}) {
+        bmd::gst::PadHandle src =
+            bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(selector, "src"));
+        if (!src)
+            continue;
+        gst_pad_push_event(src.get(), gst_event_new_flush_start());
+        behindSelectors.push_back(std::move(src));
+    }
     gst_element_send_event(source_, gst_event_new_flush_start());
     gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
+    for (const bmd::gst::PadHandle& src : behindSelectors)
+        gst_pad_push_event(src.get(), gst_event_new_flush_stop(TRUE));
     std::lock_guard lock(mutex_);
     timeBasePending_ = true;
     awaitingPicture_ = false;

@@ -118,8 +118,8 @@ void CDvdNavigator::FollowPipelineState() {
     const bool running = target >= GST_STATE_PAUSED && !graphStopped_;
     if (running == running_)
         return;
-    running_ = running;
     if (running) {
+        running_ = true;
         if (domain_ == kDomainStop && !failed_) {
             // The machine starts over with the disc's first play program.
             domain_ = kDomainFirstPlay;
@@ -127,6 +127,15 @@ void CDvdNavigator::FollowPipelineState() {
         }
         return;
     }
+    // A flush from this thread must not meet the graph's own state change on the user's
+    // thread: the two deadlock in the queues (the flush waits for a streaming thread that
+    // waits for a sink the state change holds). Stop only while no change is under way;
+    // the next look, a poll later, tries again.
+    GstElement* top = bin;
+    while (GstObject* parent = GST_OBJECT_PARENT(top)) top = GST_ELEMENT(parent);
+    if (!g_rec_mutex_trylock(GST_STATE_GET_LOCK(top)))
+        return;
+    running_ = false;
     failed_ = false;
     if (domain_ != kDomainStop || stoppedAtEnd_) {
         stoppedAtEnd_ = false;
@@ -134,6 +143,7 @@ void CDvdNavigator::FollowPipelineState() {
         pipeline_->Flush();
         EnterStopDomain(false);
     }
+    g_rec_mutex_unlock(GST_STATE_GET_LOCK(top));
 }
 
 void CDvdNavigator::SetVideoWindowSize(int width, int height, bool keepAspect) {
