@@ -306,8 +306,15 @@ bool LoadBitmapFromStream(QImage& bitmap, QIODevice& stream, bool hasFileHeader,
 
     if (bitFields) {
         const bool hasAlpha = headerSize >= 56 || dib.compression == kAlphaBitFields;
-        for (int i = 0; i < (hasAlpha ? 4 : 3); ++i)
-            dib.masks[i] = headerSize >= 52 ? U32(h + 40 + 4 * i) : word(4 * i);
+        for (int i = 0; i < (hasAlpha ? 4 : 3); ++i) {
+            // Masks the header has room for are in it; a bit-field header too short for
+            // the alpha mask has none (a 52-byte header with alpha compression).
+            const qint64 inHeader = 40 + 4 * i;
+            if (headerSize >= 52)
+                dib.masks[i] = headerSize >= inHeader + 4 ? U32(h + inHeader) : 0u;
+            else
+                dib.masks[i] = word(4 * i);
+        }
     } else if (dib.bitCount == 16) {
         dib.masks = {0x7C00, 0x03E0, 0x001F, 0};
     } else {

@@ -409,3 +409,38 @@ TEST(LoadImageBitmap, loadsOnlyAnEmptyBitmapFromAResourceOrAFile) {
 }
 
 }  // namespace
+
+// A 52-byte bit-field header (room for three masks) with alpha bit-field compression: the
+// alpha mask is not in the header and is not read from beyond it (found by the fuzzer).
+TEST(DibReader, aBitFieldHeaderTooShortForTheAlphaMaskReadsNoFurther) {
+    QByteArray bmp(14 + 52 + 4, '\0');
+    auto put16 = [&](int at, quint16 v) {
+        bmp[at] = char(v & 0xFF);
+        bmp[at + 1] = char(v >> 8);
+    };
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, quint32(bmp.size()));
+    put32(10, 14 + 52);
+    put32(14, 52);          // header size
+    put32(18, 1);           // width
+    put32(22, 1);           // height
+    put16(26, 1);           // planes
+    put16(28, 32);          // bits per pixel
+    put32(30, 6);           // alpha bit fields
+    put32(54, 0x00FF0000);  // red, green and blue masks in the header
+    put32(58, 0x0000FF00);
+    put32(62, 0x000000FF);
+    put32(66, 0x00123456);  // the one pixel
+    QImage image;
+    QString failure;
+    if (Read(bmp, image, true, 0, &failure)) {
+        ASSERT_EQ(image.size(), QSize(1, 1));
+        EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x123456u);
+    } else {
+        EXPECT_FALSE(failure.isEmpty());
+    }
+}
