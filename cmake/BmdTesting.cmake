@@ -23,7 +23,14 @@ function(bmd_test name)
     set(ARG_TIMEOUT 120)
   endif()
   include(GoogleTest)
+  # Only the properties a test names: an empty value would shift the list.
+  set(_properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_ENVIRONMENT)
+    list(APPEND _properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND _properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}"
-               RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    PROPERTIES ${_properties})
 endfunction()
