@@ -8,8 +8,11 @@ start_test_services() {
     # Xvfb picks a free display number itself (-displayfd) and writes it once it takes
     # connections: two runs starting at the same moment never share a server, and no run
     # is left pointing at a display that another run's server held and then closed.
+    # -noreset: by default the server resets when its last client leaves, and a test that
+    # connects during that reset is refused ("could not connect to display"); with short
+    # test processes that happened several times a run on two cores.
     _bmd_display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 \
+    Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 \
       3>"$_bmd_display_file" >/dev/null 2>&1 &
     _bmd_pids+=($!)
     local n=""
