@@ -378,9 +378,20 @@ void CVideoWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+QPoint CVideoWnd::PointOverPicture(QPoint point) const {
+    // The renderer's window lies where the picture was placed; the navigator maps points
+    // of that window onto the picture. Before any placing, the client area stands for it.
+    VideoPosition picture = requests_.RendererPosition();
+    if (picture.width <= 0 || picture.height <= 0)
+        picture = lastPicture_;
+    if (picture.width <= 0 || picture.height <= 0)
+        return point - ClientRect().topLeft();
+    return point - QPoint(picture.left, picture.top);
+}
+
 void CVideoWnd::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && ClientRect().contains(event->position().toPoint()))
-        requests_.ActivateButtonAt(event->position().toPoint() - ClientRect().topLeft(),
+        requests_.ActivateButtonAt(PointOverPicture(event->position().toPoint()),
                                    static_cast<uint32_t>(event->modifiers()));
     CSkinWnd::mousePressEvent(event);
 }
@@ -394,7 +405,7 @@ void CVideoWnd::mouseMoveEvent(QMouseEvent* event) {
         pointerIdle_.start();
     }
     if (ClientRect().contains(event->position().toPoint()))
-        requests_.SelectButtonAt(event->position().toPoint() - ClientRect().topLeft(),
+        requests_.SelectButtonAt(PointOverPicture(event->position().toPoint()),
                                  static_cast<uint32_t>(event->modifiers()));
     CSkinWnd::mouseMoveEvent(event);
 }

@@ -109,6 +109,8 @@ protected:
     // Escape or a double click in full screen: back to the state before it.
     void LeaveFullScreenByUser();
     void OnMenuCommand(int id);
+    // A point of this window in the coordinates of the renderer's window over it.
+    QPoint PointOverPicture(QPoint point) const;
 
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

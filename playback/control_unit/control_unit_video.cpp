@@ -179,7 +179,14 @@ intptr_t CBmdControlUnit::OnVideoWindowRequest(int32_t request, intptr_t a, intp
             break;
         case VIDEO_REQ_ACTIVATE_BUTTON:
         case VIDEO_REQ_SELECT_BUTTON:
-            // DVD menu buttons under the point: the DVD navigator's commands.
+            // A point over the renderer's window (the key flags in `a` are not used).
+            if (b) {
+                const int32_t* xy = reinterpret_cast<const int32_t*>(b);
+                if (request == VIDEO_REQ_ACTIVATE_BUTTON)
+                    ActivateButtonAt(xy[0], xy[1]);
+                else
+                    SelectButtonAt(xy[0], xy[1]);
+            }
             break;
         case VIDEO_REQ_ALWAYS_ON_TOP:
             if (separateVideoWindow)
