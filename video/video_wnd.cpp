@@ -206,6 +206,23 @@ void CVideoWnd::ForceAspect(int num, int den) {
     forcingAspect_ = false;
 }
 
+void CVideoWnd::FollowPictureShape() {
+    const VideoRect native = NativeSize();
+    if (native.IsEmpty() || styleState_ == VIDEO_STYLE_NOT_SHOWN)
+        return;
+    const VideoRect before = shownShape_;
+    shownShape_ = native;
+    if (before.IsEmpty() ||
+        int64_t(before.Width()) * native.Height() == int64_t(native.Width()) * before.Height())
+        return;
+    if (current_ == VIDEO_SIZE_WINDOWED && windowed_.height > 0) {
+        SetWindowedSizeAndApply(QSize(
+            int(int64_t(windowed_.height) * native.Width() / native.Height()), windowed_.height));
+    } else if (current_ == VIDEO_SIZE_FULL_WINDOW || current_ == VIDEO_SIZE_FULL_SCREEN) {
+        FitPicture();
+    }
+}
+
 void CVideoWnd::FullWindow() {
     EndFullScreenPointer();
     EnterFullWindow();
@@ -291,6 +308,7 @@ void CVideoWnd::ShowForPlayback(int32_t startSize) {
     }
     SaveWindowedSize();
     ApplyAlwaysOnTopSetting();
+    shownShape_ = NativeSize();
 }
 
 void CVideoWnd::RaiseVideo() {
