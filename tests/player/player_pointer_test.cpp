@@ -171,8 +171,9 @@ TEST_F(PlayerPointer, theHighlightFollowsThePointerOverAZoomedOrPlacedPicture) {
         SCOPED_TRACE(zoom);
         panel.Dialog().DispatchCommand(zoom);
         ASSERT_TRUE(PumpUntil([&] { return PictureSize(unit).width() > 720; }));
-        if (zoom == ID_ZOOM_FULL_WINDOW)
+        if (zoom == ID_ZOOM_FULL_WINDOW) {
             EXPECT_GT(PictureOrigin(unit).x() + PictureOrigin(unit).y(), 0);
+        }
         panel.Frame()->raise();
         for (const uint32_t button : {3u, 1u, 2u}) {
             QPoint screen;
