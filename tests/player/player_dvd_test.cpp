@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include "app/settings/setting_names.h"
+#include "app/settings/settings_store.h"
 #include "jacket/controls/skin_static.h"
 #include "playback/control_unit/control_unit.h"
 #include "playback/dvd/dvd_info.h"
@@ -143,4 +145,30 @@ TEST_F(PlayerDvd, aWideTitleWidensTheWindowAndTheMenuAfterItNarrowsIt) {
         << PictureSize(unit).width() << "x" << PictureSize(unit).height();
     EXPECT_TRUE(PumpUntil([&] { return panel.Frame()->width() == frameWidth; }))
         << panel.Frame()->width() << " not " << frameWidth;
+}
+
+// The same in the separate video window: its picture takes the title's shape.
+TEST_F(PlayerDvd, aWideTitleWidensTheSeparateVideoWindowToo) {
+    WriteSettingInt(settings::kViewMode.name, VIEW_SEPARATE);
+    Panel panel;
+    ASSERT_TRUE(OpenToMenu(panel));
+    CBmdControlUnit& unit = *panel.Unit();
+    QWidget* separate =
+        QWidget::find(WId(panel.Dialog().Frame()->SeparateVideo()->NativeWindowId()));
+    ASSERT_NE(separate, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return PictureSize(unit) == QSize(720, 480); }))
+        << PictureSize(unit).width() << "x" << PictureSize(unit).height();
+    EXPECT_TRUE(separate->isVisible());
+    const int width = separate->width();
+    ASSERT_TRUE(PumpUntil([&] { return CurrentButton(unit) == 1; }));
+    Key(panel, Qt::Key_Down);
+    ASSERT_TRUE(PumpUntil([&] { return CurrentButton(unit) == 2; }));
+    Key(panel, Qt::Key_Return);
+    EXPECT_TRUE(PumpUntil([&] {
+        return PictureSize(unit) == QSize(853, 480) && separate->width() == width + 853 - 720;
+    })) << PictureSize(unit).width()
+        << "x" << PictureSize(unit).height() << " in a window " << separate->width() << " wide, "
+        << width << " before";
+    EXPECT_TRUE(PumpUntil([&] { return PictureSize(unit) == QSize(720, 480); }))
+        << PictureSize(unit).width() << "x" << PictureSize(unit).height();
 }
