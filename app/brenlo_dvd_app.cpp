@@ -67,6 +67,7 @@ bool CBrenloDVDApp::InitInstance() {
     }
 
     CBrenloDVDDlg dialog(media_);
+    dialog.SetStartMinimized(startMinimized_);
     QObject::connect(&instance, &CSingleInstance::handOverReceived, &dialog,
                      &CBrenloDVDDlg::OnPlayerOpen);
     dialog.exec();

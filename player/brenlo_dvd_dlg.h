@@ -53,6 +53,8 @@ public:
     bool Initialise();
     // Whether start-up shows the splash window (on unless a test or benchmark says not).
     void SetShowSplash(bool show) { showSplash_ = show; }
+    // Whether the player starts minimised without taking the focus (set before start-up).
+    void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
     void done(int result) override;
 
     // ---- Entry points for the other parts of the player
@@ -234,6 +236,7 @@ private:
     bool shutDown_ = false;
     bool initialised_ = false;
     bool showSplash_ = true;
+    bool startMinimized_ = false;
 
     CJacketInfo jacket_;
     QImage panelBitmap_;

@@ -62,6 +62,8 @@ inline constexpr int32_t WINDOW_CMD_SHOW_FOR_PLAYBACK = 14;
 inline constexpr int32_t WINDOW_CMD_SET_AREA = 15;
 inline constexpr int32_t WINDOW_CMD_GET_WINDOWED_RECT = 16;
 inline constexpr int32_t WINDOW_CMD_RAISE = 18;
+// The picture's shape changed while playing: the window follows it.
+inline constexpr int32_t WINDOW_CMD_FOLLOW_PICTURE_SHAPE = 19;
 
 class IVideoWindowPort {
 public:

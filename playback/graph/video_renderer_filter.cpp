@@ -85,6 +85,16 @@ public:
     }
 
     // ---- CBasicVideo ----
+    HRESULT GetPictureAspectRatio(int32_t* x, int32_t* y) override {
+        if (!x || !y)
+            return E_POINTER;
+        std::lock_guard lock(mutex_);
+        if (aspect_x_ <= 0 || aspect_y_ <= 0)
+            return E_FAIL;
+        *x = aspect_x_;
+        *y = aspect_y_;
+        return S_OK;
+    }
     HRESULT GetVideoSize(int32_t* width, int32_t* height) override {
         if (!width || !height)
             return E_POINTER;
@@ -481,15 +491,26 @@ private:
             return;
         const int w = GST_VIDEO_INFO_WIDTH(&info);
         const int h = GST_VIDEO_INFO_HEIGHT(&info);
+        // The shape the picture is meant to be seen in: a DVD's 16:9 title comes in the
+        // same 720x480 as its 4:3 menu, with wider pixels.
+        gint aspect_x = 0, aspect_y = 0;
+        const int par_n = GST_VIDEO_INFO_PAR_N(&info) > 0 ? GST_VIDEO_INFO_PAR_N(&info) : 1;
+        const int par_d = GST_VIDEO_INFO_PAR_D(&info) > 0 ? GST_VIDEO_INFO_PAR_D(&info) : 1;
+        if (w <= 0 || h <= 0 ||
+            !gst_util_fraction_multiply(w, h, par_n, par_d, &aspect_x, &aspect_y))
+            aspect_x = aspect_y = 0;
         bool changed, first, positioned;
         int window_l, window_t, window_w, window_h;
         {
             std::lock_guard lock(mutex_);
             caps_ = bmd::gst::CapsHandle::Retain(caps);
             first = native_width_ == 0;
-            changed = !first && (w != native_width_ || h != native_height_);
+            changed = !first && (w != native_width_ || h != native_height_ ||
+                                 aspect_x != aspect_x_ || aspect_y != aspect_y_);
             native_width_ = w;
             native_height_ = h;
+            aspect_x_ = aspect_x;
+            aspect_y_ = aspect_y;
             positioned = positioned_;
             if (!positioned) {
                 width_ = w;
@@ -533,6 +554,8 @@ private:
     bmd::gst::CapsHandle caps_;
     int native_width_ = 0;
     int native_height_ = 0;
+    int aspect_x_ = 0;  // the picture's display aspect, 0 while unknown
+    int aspect_y_ = 0;
     int left_ = 0;
     int top_ = 0;
     int width_ = kDefaultWidth;
