@@ -152,3 +152,18 @@ TEST_F(PlayerDvdResume, theEndOfTheTitleForgetsItAndAnotherDiscIsNotAsked) {
     PumpUntil([&] { return RendererFrame(*panel.Unit()) >= 5; });
     EXPECT_EQ(asked, 1);
 }
+
+TEST_F(PlayerDvdResume, quittingWhileATitlePlaysRemembersWhereItStood) {
+    {
+        Panel panel;
+        ASSERT_TRUE(panel.Dialog().OpenMedia(Volume("dvd")));
+        CBmdControlUnit& unit = *panel.Unit();
+        ASSERT_TRUE(PumpUntil([&] { return RendererFrame(unit) >= 125; }))
+            << "frame shown " << RendererFrame(unit);
+        panel.Dialog().done(QDialog::Accepted);  // the player quits
+    }
+    const std::vector<ResumePoint> points = DvdPoints();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].title, 1);
+    EXPECT_GE(points[0].positionMs, 4000);
+}

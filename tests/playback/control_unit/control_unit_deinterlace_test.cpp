@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QtEndian>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -49,6 +51,19 @@ int FrameOf(const QByteArray& dib) {
 double CombOf(const QByteArray& dib) {
     return comb_measure::CombOfDib(reinterpret_cast<const uint8_t*>(dib.constData()),
                                    size_t(dib.size()), comb_measure::kBandRows);
+}
+
+// A 3x enlarged crop of a picture (a packed 24-bit bottom-up DIB), to look at.
+void SaveCrop(const QByteArray& dib, const QString& path) {
+    const auto* p = reinterpret_cast<const uchar*>(dib.constData());
+    const int width = qFromLittleEndian<int32_t>(p + 4);
+    const int height = qFromLittleEndian<int32_t>(p + 8);
+    const int stride = (width * 3 + 3) & ~3;
+    if (width <= 0 || height <= 0 || dib.size() < 40 + stride * height)
+        return;
+    QImage picture(p + 40, width, height, stride, QImage::Format_BGR888);
+    picture = picture.mirrored(false, true);
+    picture.copy(300, 200, 120, 80).scaled(360, 240).save(path);
 }
 
 // Combed pictures of the fixture measure in the thousands, deinterlaced ones near 0.
@@ -98,6 +113,8 @@ TEST_P(ControlUnitDeinterlace, aCapturedInterlacedFrameIsCombedOnlyWhenSwitchedO
     ASSERT_FALSE(shown.isEmpty()) << DescribeGraph(Unit());
     ASSERT_GE(FrameOf(shown), 20) << DescribeGraph(Unit());
     const double comb = CombOf(shown);
+    if (const char* dir = std::getenv("BMD_DEINTERLACE_CROPS"))
+        SaveCrop(shown, QString::fromLocal8Bit(dir) + "/" + c.name + ".png");
     if (c.deinterlace)
         EXPECT_LT(comb, kClean) << "frame " << FrameOf(shown);
     else
