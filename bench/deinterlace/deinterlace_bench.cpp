@@ -1,5 +1,6 @@
 // Processor seconds per second of playback, each player a child process pinned to one
-// core, rounds interleaved so that every side sees the same machine:
+// core, rounds interleaved (each starting with another side) so that every side sees the
+// same machine. Every side renders all 50 pictures a second (no late drops):
 //   interlaced 720x576 file, deinterlacing on:  gst-play-1.0 (playbin's deinterlace flag)
 //                                                and ours (bDeinterlace on)
 //   progressive 720x576 file:                    ours with deinterlacing on and off
@@ -212,7 +213,9 @@ int main(int argc, char** argv) {
         {"ours progressive, deinterlacing off", self, {"--child", progressive, "0"}, {}},
     };
     for (int round = 0; round < rounds; ++round)
-        for (Side& side : sides) {
+        for (size_t turn = 0; turn < sides.size(); ++turn) {
+            // Each round starts with another side, so that none always runs first.
+            Side& side = sides[(turn + size_t(round)) % sides.size()];
             const Usage u = RunPinned(side.program, side.args, config.path(), core);
             if (!u.ok) {
                 std::fprintf(stderr, "%s did not play the clip to its end\n", side.name);
