@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,8 @@ TEST_F(GeneralPage, theDeinterlaceBoxShowsTheSettingAndOkSwitchesThePictureAtOnc
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(page_->deinterlace->text(), QStringLiteral("Deinterlace Interlaced Video"));
     EXPECT_TRUE(page_->deinterlace->isChecked()) << "on by default";
+    if (const char* shot = std::getenv("BMD_GENERAL_PAGE_SCREENSHOT"))
+        sheet_.grab().save(QString::fromLocal8Bit(shot));
     sheettest::Click(page_->deinterlace);
     sheettest::Click(sheet_.OkButton());
     EXPECT_EQ(ReadSettingInt("bDeinterlace", -1), 0);
