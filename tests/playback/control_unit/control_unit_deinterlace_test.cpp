@@ -168,6 +168,23 @@ TEST_F(ControlUnitDeinterlaceSwitch, theRequestSwitchesWhilePlaying) {
     EXPECT_LT(CombOf(shown), kClean);
 }
 
+// The picture an open shows before anything plays (its cue) follows the setting too.
+TEST_F(ControlUnitDeinterlaceSwitch, theFirstPictureOfAnOpenFollowsTheSetting) {
+    for (const bool on : {false, true}) {
+        WriteSettingInt(settings::kDeinterlace.name, on ? 1 : 0);
+        ASSERT_TRUE(rig.OpenAndWait(Interlaced("interlaced.mpg"), true));
+        QByteArray shown;
+        ASSERT_TRUE(PumpUntil([&] { return !(shown = CurrentImage(Unit())).isEmpty(); }))
+            << DescribeGraph(Unit());
+        EXPECT_EQ(FrameOf(shown), 0);
+        if (on)
+            EXPECT_LT(CombOf(shown), kClean);
+        else
+            EXPECT_GT(CombOf(shown), kCombed);
+        Unit().Close(true);
+    }
+}
+
 // A progressive frame is the same picture, byte for byte, with deinterlacing on or off.
 TEST_F(ControlUnitDeinterlaceSwitch, aProgressiveFrameIsTheSameWithItOnOrOff) {
     constexpr int kFrame = 26;  // 1.04 s at 25 frames per second
