@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/desktop/file_associations.h"
 #include "app/desktop/screen_saver.h"
@@ -128,6 +129,16 @@ public:
     void ForgetWhereMediumStood();
     // After a file opened: continues where it was left, as nResumePlayback says.
     void OfferToContinue();
+    // A DVD volume: known by its disc id once it opened; where a title was left is offered
+    // when the disc has started, and the title then plays from that time where the disc
+    // allows it. The place follows the title's time and is kept when the title is left
+    // before its end (closed, stopped, a menu called), forgotten at its end.
+    void StartDvdResume();
+    // The question of both: true to continue (and "do not prompt" applied).
+    bool AskToContinue(const ResumePoint& point);
+    void OnDvdDomainForResume(int32_t domain);
+    void OnDvdTimeForResume();
+    void OfferDvdResume();
     // Tests answer the question themselves (true: continue); otherwise it is shown.
     void SetResumeQuestionAnswer(std::function<bool(CWarningDlg&)> answer) {
         resumeQuestionAnswer_ = std::move(answer);
@@ -271,6 +282,10 @@ private:
     CResumeStore resumeStore_;
     QString resumeKey_;
     std::function<bool(CWarningDlg&)> resumeQuestionAnswer_;
+    std::optional<ResumePoint> dvdOffer_;  // to be offered when the disc has started
+    std::optional<ResumePoint> dvdSeek_;   // the title is playing; the time search waits
+    std::optional<ResumePoint> dvdPlace_;  // where the title playing now stands
+    int64_t dvdTitleLengthMs_ = 0;
     CSettingsSheetLink sheetLink_{this, [this] { screenSaverOverride_.Apply(); }};
     ISettingsSheetHost* sheet_ = &sheetLink_;
     std::map<int, std::function<void()>> commandHandlers_;

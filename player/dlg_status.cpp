@@ -492,6 +492,7 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             unit_->SetVolume(0);
             ApplyInitialSize();
             SetupSlider();
+            StartDvdResume();
             unit_->Play();
             break;
         case EV_DVD_TITLE:
@@ -505,6 +506,13 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             break;
         case EV_DVD_DOMAIN:
             EnableByDvdDomain(int32_t(param), true);
+            OnDvdDomainForResume(int32_t(param));
+            break;
+        case EV_DVD_TIME:
+            OnDvdTimeForResume();
+            break;
+        case EV_DVD_PLAYBACK_STOPPED:
+            OnDvdDomainForResume(DVD_DOMAIN_STOP);
             break;
         case EV_DVD_UOPS:
             if (unit_ && unit_->scanning)
@@ -546,6 +554,9 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
         default:
             break;
     }
+    // Where a DVD title was left is offered once the disc has started.
+    if (mediaMode_ == MEDIA_DVD && unit_ && unit_->GetDvdDomain() != DVD_DOMAIN_STOP)
+        OfferDvdResume();
     UpdateScreenSaver();
     if (remote_)
         remote_->PanelChanged();

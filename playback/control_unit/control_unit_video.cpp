@@ -5,6 +5,7 @@
 #include "app/settings/settings_store.h"
 #include "playback/control_unit/control_unit.h"
 #include "playback/graph/filter_graph.h"
+#include "playback/graph/video_deinterlace.h"
 
 IVideoWindowPort* CBmdControlUnit::WindowOfViewMode() const {
     return viewMode == VIEW_SEPARATE ? separateVideoWindow : mainVideoWindow;
@@ -33,6 +34,8 @@ void CBmdControlUnit::SetViewMode(int32_t mode, int32_t value) {
     renderer->put_Visible(true);
     SetAspectRatioMode(ReadSettingInt(settings::kMaintainAspectRatio.name,
                                       settings::kMaintainAspectRatio.defaultInt) != 0);
+    SetGraphDeinterlace(*graph_, ReadSettingInt(settings::kDeinterlace.name,
+                                                settings::kDeinterlace.defaultInt) != 0);
     if (target)
         target->WindowCommand(WINDOW_CMD_SHOW_FOR_PLAYBACK, mode, value);
 }
@@ -234,6 +237,10 @@ intptr_t CBmdControlUnit::OnVideoWindowRequest(int32_t request, intptr_t a, intp
             break;
         case VIDEO_REQ_ASPECT_MODE:
             SetAspectRatioMode(a != 0);
+            break;
+        case VIDEO_REQ_DEINTERLACE:
+            if (graph_)
+                SetGraphDeinterlace(*graph_, a != 0);
             break;
         default:
             break;

@@ -45,6 +45,8 @@ inline constexpr int32_t VIDEO_REQ_SCAN_RATE_CHANGED = 24;
 inline constexpr int32_t VIDEO_REQ_CLOSED_CAPTIONS = 25;
 inline constexpr int32_t VIDEO_REQ_NATIVE_RECT = 26;
 inline constexpr int32_t VIDEO_REQ_ASPECT_MODE = 27;
+// a: deinterlace interlaced pictures (1) or show them as they come (0).
+inline constexpr int32_t VIDEO_REQ_DEINTERLACE = 28;
 
 // Window command numbers of the video windows.
 inline constexpr int32_t WINDOW_CMD_FIT = 2;
