@@ -4,6 +4,8 @@
 # X server of its own. Every round runs every case once, in a rotated order, so a load on
 # the machine falls on all sides alike; the figures are medians over the rounds.
 # Results: build/bench/raw.txt (one line per process run) and build/bench/summary.txt.
+# BMD_BENCH_BIN measures programs already built elsewhere (no build); BMD_BENCH_OUT moves
+# the results; BMD_BENCH_CASES picks cases.
 #
 # Cores: BMD_BENCH_CPU (default 13) runs the measured program, BMD_BENCH_PROBE_CPU (12) the
 # screen probe, BMD_BENCH_SERVER_CPU (14) the X and sound servers.
@@ -14,15 +16,17 @@ CPU=${BMD_BENCH_CPU:-13}
 PROBE_CPU=${BMD_BENCH_PROBE_CPU:-12}
 SERVER_CPU=${BMD_BENCH_SERVER_CPU:-14}
 ROOT=$PWD
-OUT=$ROOT/build/bench
-BIN=$ROOT/build/bin
+OUT=${BMD_BENCH_OUT:-$ROOT/build/bench}
+BIN=${BMD_BENCH_BIN:-$ROOT/build/bin}
 
 bash bench/install-peers.sh
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBMD_BUILD_BENCH=ON >/dev/null
+if [ -z "${BMD_BENCH_BIN:-}" ]; then
+  if [ ! -f build/build.ninja ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBMD_BUILD_BENCH=ON >/dev/null
+  fi
+  cmake --build build -j "${BMD_BENCH_JOBS:-6}" --target brenlodvd screen_probe bare_qt_window \
+    bmd_fixtures_dvd
 fi
-cmake --build build -j "${BMD_BENCH_JOBS:-6}" --target brenlodvd screen_probe bare_qt_window \
-  bmd_fixtures_dvd
 mkdir -p "$OUT"
 bash bench/onscreen/make-bench-media.sh "$OUT/media"
 DVD=$ROOT/build/fixtures/dvd/main/DISC
@@ -55,12 +59,19 @@ taskset -c "$SERVER_CPU" Xvfb "$DISPLAY" -screen 0 1280x1024x24 -br -nolisten tc
 pids+=($!)
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export PULSE_RUNTIME_PATH=$WORK/pulse
-as_user PULSE_RUNTIME_PATH="$PULSE_RUNTIME_PATH" taskset -c "$SERVER_CPU" pulseaudio \
+"${RUNAS[@]}" env HOME="$WORK" XDG_RUNTIME_DIR="$WORK" taskset -c "$SERVER_CPU" pulseaudio \
   --daemonize=no --exit-idle-time=-1 --disallow-exit -n \
   --load="module-null-sink sink_name=bmd_null" --load="module-native-protocol-unix" \
   >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 1 50); do as_user PULSE_RUNTIME_PATH="$PULSE_RUNTIME_PATH" pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 50); do as_user pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# A session bus, as on a desktop: without one, every program that asks for it starts
+# dbus-launch on its own, which costs tens of milliseconds at each start.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
+"${RUNAS[@]}" env HOME="$WORK" taskset -c "$SERVER_CPU" dbus-daemon --session --nofork \
+  --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 50); do [ -S "$WORK/bus" ] && break; sleep 0.1; done
 
 # Detectors (see bench/onscreen/screen_probe.cpp): anything on the black screen; the
 # green box of a.mpg and of the VideoCD track; the blue box of b.mpg; the DVD menu's
@@ -85,7 +96,9 @@ fresh_player_home() {
 }
 player() { XDG_CONFIG_HOME=$WORK/player/cfg BMD_RUN_DIR=$WORK/player/run "$@"; }
 GST_PLAY=(gst-play-1.0 --no-interactive --videosink=ximagesink)
-CVLC=(cvlc --play-and-exit --no-dbus --no-spdif --avcodec-hw=none --vout=xcb_x11)
+# cvlc: no S/PDIF pass-through (it would refuse the AC-3 track on a plain sound server), no
+# VDPAU/VA probing (no such hardware here), and the plain X image output, as the others.
+CVLC=(cvlc --play-and-exit --no-spdif --avcodec-hw=none --vout=xcb_x11)
 
 # The cases. The player's splash stays 1.7 s unless clicked; where the player opens
 # something the probe clicks it away as soon as it shows and times from that click.
@@ -133,6 +146,10 @@ CASES=(${BMD_BENCH_CASES:-start_ours start_bare file_ours file_gst file_vlc hand
        dvd_gst dvd_vlc vcd_ours vcd_gst})
 RAW=$OUT/raw.txt
 : >"$RAW"
+: >"$OUT/stderr.txt"
+# One unrecorded run of every case first: the GStreamer registry and the font caches of
+# this user are built here, not inside a measured start.
+for c in "${CASES[@]}"; do "case_$c" >/dev/null 2>>"$OUT/stderr.txt" || true; done
 for ((r = 0; r < ROUNDS; r++)); do
   for ((k = 0; k < ${#CASES[@]}; k++)); do
     c=${CASES[$(((k + r) % ${#CASES[@]}))]}

@@ -10,6 +10,8 @@
 //   --wait=DETECTOR    the picture to wait for, timed from the fork (ms=)
 //   --dismiss=DETECTOR first wait for this picture (a splash), click its centre and time
 //                      --wait from the click (dismiss_ms=, after_click_ms=)
+//   --after-gone=DETECTOR  first wait for this picture (a splash) to show and then to go by
+//                      itself, and time --wait from its going (gone_ms=, after_gone_ms=)
 //   --keys=K1,K2,...   after --wait, wait for the highlight (--highlight) and press each key
 //                      in turn over the picture, timing each until the highlight has moved
 //                      (key_ms=)
@@ -22,7 +24,8 @@
 //   --timeout=S        give up after S seconds (default 20)
 //
 // A DETECTOR is "nonblack:N" (N samples brighter than the black background) or
-// "box:R0-R1,G0-G1,B0-B1:N" (N samples inside the colour box).
+// "box:R0-R1,G0-G1,B0-B1:N" (N samples inside the colour box), optionally followed by
+// "@X0,Y0,X1,Y1" to look only at that part of the screen.
 // Output: one line of key=value pairs on standard output; exit 1 when something did not
 // appear in time.
 
@@ -40,6 +43,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -62,13 +66,20 @@ double MsSince(Clock::time_point start) {
 
 struct Detector {
     bool nonBlack = true;
+    int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;  // the part of the screen looked at
     int lo[3] = {0, 0, 0};
     int hi[3] = {255, 255, 255};
     int count = 1;
 };
 
-std::optional<Detector> ParseDetector(const std::string& text) {
+std::optional<Detector> ParseDetector(std::string text) {
     Detector d;
+    const size_t at = text.find('@');
+    if (at != std::string::npos) {
+        if (std::sscanf(text.c_str() + at + 1, "%d,%d,%d,%d", &d.x0, &d.y0, &d.x1, &d.y1) != 4)
+            return std::nullopt;
+        text.erase(at);
+    }
     if (text.rfind("nonblack:", 0) == 0) {
         d.count = std::atoi(text.c_str() + 9);
         return d;
@@ -269,7 +280,7 @@ int main(int argc, char** argv) {
     int cpu = -1, timeout = 20;
     double cpuSeconds = 0, settle = 1;
     bool leave = false;
-    std::optional<Detector> wait, dismiss, highlight;
+    std::optional<Detector> wait, dismiss, gone, highlight;
     std::vector<std::string> keys;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
@@ -290,6 +301,8 @@ int main(int argc, char** argv) {
             wait = ParseDetector(v);
         else if (const char* v = value("--dismiss="))
             dismiss = ParseDetector(v);
+        else if (const char* v = value("--after-gone="))
+            gone = ParseDetector(v);
         else if (const char* v = value("--highlight="))
             highlight = ParseDetector(v);
         else if (const char* v = value("--keys="))
@@ -350,9 +363,21 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
+    if (gone) {
+        ok = screen.WaitFor(*gone, deadline).has_value();
+        while (ok && screen.Look(*gone).count >= gone->count) {
+            if (Clock::now() > deadline)
+                ok = false;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        if (ok) {
+            add("gone_ms", MsSince(start));
+            from = Clock::now();
+        }
+    }
     std::optional<Match> shown;
     if (ok && (shown = screen.WaitFor(*wait, deadline))) {
-        add(dismiss ? "after_click_ms" : "ms", MsSince(from));
+        add(dismiss ? "after_click_ms" : gone ? "after_gone_ms" : "ms", MsSince(from));
     } else {
         ok = false;
     }
