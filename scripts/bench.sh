@@ -100,20 +100,29 @@ GST_PLAY=(gst-play-1.0 --no-interactive --videosink=ximagesink)
 # VDPAU/VA probing (no such hardware here), and the plain X image output, as the others.
 CVLC=(cvlc --play-and-exit --no-spdif --avcodec-hw=none --vout=xcb_x11)
 
-# The cases. The player's splash stays 1.7 s unless clicked; where the player opens
-# something the probe clicks it away as soon as it shows and times from that click.
+# The cases. The player shows its splash for 1.7 s before it opens what it was given;
+# its open is timed from the moment the splash goes by itself (what a user sees), and once
+# more from a click on the splash at its first sight (the open then has nothing loaded
+# ahead). The peers are timed from their fork.
+SPLASH=nonblack:200@540,440,740,580  # the middle of the splash, centred on the screen
 case_start_ours() { fresh_player_home; player probe --wait=$ANY -- "$BIN/brenlodvd"; }
 case_start_bare() { probe --wait=$ANY -- "$BIN/bare_qt_window"; }
 case_file_ours() {
   fresh_player_home
-  player probe --dismiss=$ANY --wait=$GREEN --cpu-seconds=8 -- "$BIN/brenlodvd" "$OUT/media/a.mpg"
+  player probe --after-gone=$SPLASH --wait=$GREEN --cpu-seconds=6 -- "$BIN/brenlodvd" \
+    "$OUT/media/a.mpg"
 }
-case_file_gst() { probe --wait=$GREEN --cpu-seconds=8 -- "${GST_PLAY[@]}" "$OUT/media/a.mpg"; }
-case_file_vlc() { probe --wait=$GREEN --cpu-seconds=8 -- "${CVLC[@]}" "$OUT/media/a.mpg"; }
+case_fileclick_ours() {
+  fresh_player_home
+  player probe --dismiss=$ANY --wait=$GREEN -- "$BIN/brenlodvd" "$OUT/media/a.mpg"
+}
+case_file_gst() { probe --wait=$GREEN --cpu-seconds=6 -- "${GST_PLAY[@]}" "$OUT/media/a.mpg"; }
+case_file_vlc() { probe --wait=$GREEN --cpu-seconds=6 -- "${CVLC[@]}" "$OUT/media/a.mpg"; }
 case_handover_ours() {
   fresh_player_home
   local first pid
-  first=$(player probe --dismiss=$ANY --wait=$GREEN --leave -- "$BIN/brenlodvd" "$OUT/media/a.mpg")
+  first=$(player probe --after-gone=$SPLASH --wait=$GREEN --leave -- "$BIN/brenlodvd" \
+    "$OUT/media/a.mpg")
   pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$first")
   [ -n "$pid" ] || { echo "failed=1"; return; }
   sleep 1
@@ -124,26 +133,28 @@ case_handover_ours() {
 }
 case_dvd_ours() {
   fresh_player_home
-  player probe --dismiss=$ANY --wait=$MENU --highlight=$LIGHT --keys=$KEYS --settle=2 \
-    --cpu-seconds=8 -- "$BIN/brenlodvd" "$DVD"
+  player probe --after-gone=$SPLASH --wait=$MENU --highlight=$LIGHT --keys=$KEYS --settle=2 \
+    --cpu-seconds=6 -- "$BIN/brenlodvd" "$DVD"
 }
 case_dvd_gst() {
-  probe --wait=$MENU --highlight=$LIGHT --keys=$KEYS --settle=2 --cpu-seconds=8 -- \
+  probe --wait=$MENU --highlight=$LIGHT --keys=$KEYS --settle=2 --cpu-seconds=6 -- \
     "${GST_PLAY[@]}" "dvd://$DVD"
 }
 case_dvd_vlc() {
-  probe --wait=$MENU --highlight=$LIGHT --keys=$KEYS --settle=2 --cpu-seconds=8 -- \
+  probe --wait=$MENU --highlight=$LIGHT --keys=$KEYS --settle=2 --cpu-seconds=6 -- \
     "${CVLC[@]}" "dvd://$DVD"
 }
 case_vcd_ours() {
   fresh_player_home
-  player probe --dismiss=$ANY --wait=$GREEN --cpu-seconds=8 -- "$BIN/brenlodvd" \
+  player probe --after-gone=$SPLASH --wait=$GREEN --cpu-seconds=6 -- "$BIN/brenlodvd" \
     "$OUT/media/vcd/bench.cue"
 }
-case_vcd_gst() { probe --wait=$GREEN --cpu-seconds=8 -- "${GST_PLAY[@]}" "$OUT/media/vcd/avseq01.mpg"; }
+case_vcd_gst() {
+  probe --wait=$GREEN --cpu-seconds=6 -- "${GST_PLAY[@]}" "$OUT/media/vcd/avseq01.mpg"
+}
 
-CASES=(${BMD_BENCH_CASES:-start_ours start_bare file_ours file_gst file_vlc handover_ours dvd_ours
-       dvd_gst dvd_vlc vcd_ours vcd_gst})
+CASES=(${BMD_BENCH_CASES:-start_ours start_bare file_ours fileclick_ours file_gst file_vlc
+       handover_ours dvd_ours dvd_gst dvd_vlc vcd_ours vcd_gst})
 RAW=$OUT/raw.txt
 : >"$RAW"
 : >"$OUT/stderr.txt"
