@@ -69,7 +69,7 @@ bool CBrenloDVDApp::InitInstance() {
 
     // This instance plays: the media framework loads while the splash shows.
     CMediaWarmUp warmUp;
-    warmUp.Start();
+    warmUp.StartAfterFirstPaint();
     CBrenloDVDDlg dialog(media_);
     QObject::connect(&instance, &CSingleInstance::handOverReceived, &dialog,
                      &CBrenloDVDDlg::OnPlayerOpen);

@@ -1,7 +1,11 @@
 #include "app/media_warmup.h"
 
 #include <gst/gst.h>
-#include <sched.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <chrono>
 
 #include "playback/graph/gst_handles.h"
 
@@ -26,11 +30,9 @@ constexpr const char* kPlugins[] = {
     "pulseaudio",
 };
 
+constexpr std::chrono::seconds kStartAnyway{3};
+
 void WarmUp() {
-    // Only when nothing else of ours wants the processor. A failure leaves the thread at
-    // its normal priority, which is harmless.
-    sched_param idle{};
-    sched_setscheduler(0, SCHED_IDLE, &idle);
     bmd::gst::EnsureInitialized();
     for (const char* name : kPlugins)
         if (GstPlugin* plugin = gst_plugin_load_by_name(name))
@@ -40,11 +42,38 @@ void WarmUp() {
 }  // namespace
 
 CMediaWarmUp::~CMediaWarmUp() {
+    if (watching_)
+        QCoreApplication::instance()->removeEventFilter(this);
     if (thread_.joinable())
         thread_.join();
 }
 
+void CMediaWarmUp::StartAfterFirstPaint() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        Start();
+        return;
+    }
+    watching_ = true;
+    application->installEventFilter(this);
+    QTimer::singleShot(kStartAnyway, this, [this] { Start(); });
+}
+
+bool CMediaWarmUp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        watching_ = false;
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] { Start(); });
+    }
+    return false;
+}
+
 void CMediaWarmUp::Start() {
+    if (watching_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        watching_ = false;
+    }
     if (!thread_.joinable())
         thread_ = std::thread(WarmUp);
 }
