@@ -39,6 +39,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/ipc.h>
+#include <sys/prctl.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -338,6 +339,10 @@ int main(int argc, char** argv) {
             sched_setaffinity(0, sizeof set, &set);
         }
         setpgid(0, 0);
+        // The program ends with the probe (an interrupted run leaves nothing behind),
+        // unless it is to outlive it.
+        if (!leave)
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
         dup2(devNull, 1);
