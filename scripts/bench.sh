@@ -44,8 +44,10 @@ chmod 700 "$WORK"
 as_user() { "${RUNAS[@]}" env HOME="$WORK" XDG_RUNTIME_DIR="${BMD_RUN_DIR:-$WORK}" "$@"; }
 
 pids=()
+first_instance=
 cleanup() {
   local p
+  [ -n "$first_instance" ] && kill "$first_instance" 2>/dev/null
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
@@ -125,11 +127,13 @@ case_handover_ours() {
     "$OUT/media/a.mpg")
   pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$first")
   [ -n "$pid" ] || { echo "failed=1"; return; }
+  first_instance=$pid
   sleep 1
   player probe --wait=$BLUE -- "$BIN/brenlodvd" "$OUT/media/b.mpg" || true
   kill "$pid" 2>/dev/null || true
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill -9 "$pid" 2>/dev/null || true
+  first_instance=
 }
 case_dvd_ours() {
   fresh_player_home
