@@ -1,0 +1,50 @@
+#include "playback/captions/caption_data_probe.h"
+
+#include <gst/video/video.h>
+
+#include "playback/captions/cc_user_data.h"
+
+namespace captions {
+namespace {
+
+GstPadProbeReturn OnData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    auto* collector = static_cast<CCaptionDataCollector*>(data);
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP)
+            collector->Reset();
+        return GST_PAD_PROBE_OK;
+    }
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (!buffer)
+        return GST_PAD_PROBE_OK;
+    PicturePairs pairs;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return GST_PAD_PROBE_OK;
+    pairs = collector->OnPicture({map.data, map.size});
+    gst_buffer_unmap(buffer, &map);
+    // A/53 data the parser already put on the picture is not given twice.
+    if (pairs.empty() || gst_buffer_get_meta(buffer, GST_VIDEO_CAPTION_META_API_TYPE))
+        return GST_PAD_PROBE_OK;
+    const std::vector<std::uint8_t> bytes = ToCea708Raw(pairs);
+    buffer = gst_buffer_make_writable(buffer);
+    gst_buffer_add_video_caption_meta(buffer, GST_VIDEO_CAPTION_TYPE_CEA708_RAW, bytes.data(),
+                                      bytes.size());
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    return GST_PAD_PROBE_OK;
+}
+
+}  // namespace
+
+void AttachCaptionDataProbe(GstPad* pad) {
+    if (!pad)
+        return;
+    gst_pad_add_probe(
+        pad,
+        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                     GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+        &OnData, new CCaptionDataCollector(),
+        [](gpointer data) { delete static_cast<CCaptionDataCollector*>(data); });
+}
+
+}  // namespace captions
