@@ -17,16 +17,20 @@ GstPadProbeReturn OnData(GstPad*, GstPadProbeInfo* info, gpointer data) {
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     if (!buffer)
         return GST_PAD_PROBE_OK;
-    PicturePairs pairs;
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
         return GST_PAD_PROBE_OK;
-    pairs = collector->OnPicture({map.data, map.size});
+    const std::optional<PicturePairs> pairs = collector->OnPicture({map.data, map.size});
     gst_buffer_unmap(buffer, &map);
     // A/53 data the parser already put on the picture is not given twice.
-    if (pairs.empty() || gst_buffer_get_meta(buffer, GST_VIDEO_CAPTION_META_API_TYPE))
+    if (!pairs || gst_buffer_get_meta(buffer, GST_VIDEO_CAPTION_META_API_TYPE))
         return GST_PAD_PROBE_OK;
-    const std::vector<std::uint8_t> bytes = ToCea708Raw(pairs);
+    // A picture of a captioned GOP always gets its meta, an empty one (a triplet marked
+    // not valid) when it carries nothing: the decoder then adds no caption meta of its
+    // own, which would hold the whole GOP's pairs on one picture.
+    std::vector<std::uint8_t> bytes = ToCea708Raw(*pairs);
+    if (bytes.empty())
+        bytes = {0xFA, 0x00, 0x00};
     buffer = gst_buffer_make_writable(buffer);
     gst_buffer_add_video_caption_meta(buffer, GST_VIDEO_CAPTION_TYPE_CEA708_RAW, bytes.data(),
                                       bytes.size());
@@ -39,12 +43,11 @@ GstPadProbeReturn OnData(GstPad*, GstPadProbeInfo* info, gpointer data) {
 void AttachCaptionDataProbe(GstPad* pad) {
     if (!pad)
         return;
-    gst_pad_add_probe(
-        pad,
-        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
-                                     GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-        &OnData, new CCaptionDataCollector(),
-        [](gpointer data) { delete static_cast<CCaptionDataCollector*>(data); });
+    gst_pad_add_probe(pad,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                   GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                      &OnData, new CCaptionDataCollector(),
+                      [](gpointer data) { delete static_cast<CCaptionDataCollector*>(data); });
 }
 
 }  // namespace captions

@@ -76,32 +76,36 @@ void CCaptionOverlay::SetFormat(GstCaps* caps) {
 void CCaptionOverlay::Reset() {
     std::lock_guard lock(mutex_);
     decoder_.Reset();
-    lastFed_ = GST_CLOCK_TIME_NONE;
+    lastMemory_ = nullptr;
+    lastPairs_.clear();
 }
 
 void CCaptionOverlay::Process(GstBuffer** buffer) {
     if (!buffer || !*buffer)
         return;
     std::lock_guard lock(mutex_);
-    // A picture shown again (a still redrawn) brings its captions only once.
-    const GstClockTime pts = GST_BUFFER_PTS(*buffer);
-    const bool repeated = GST_CLOCK_TIME_IS_VALID(pts) && pts == lastFed_;
-    if (!repeated) {
-        gpointer state = nullptr;
-        PicturePairs pairs;
-        while (GstMeta* meta =
-                   gst_buffer_iterate_meta_filtered(*buffer, &state, GST_VIDEO_CAPTION_META_API_TYPE)) {
-            auto* caption = reinterpret_cast<GstVideoCaptionMeta*>(meta);
-            const PicturePairs some = PairsFromCaptionData(
-                TypeOf(caption->caption_type), {caption->data, caption->size});
-            pairs.insert(pairs.end(), some.begin(), some.end());
-            seen_ = true;
-        }
-        if (!pairs.empty())
-            decoder_.Feed(pairs);
-        if (GST_CLOCK_TIME_IS_VALID(pts))
-            lastFed_ = pts;
+    PicturePairs pairs;
+    bool captioned = false;
+    gpointer state = nullptr;
+    while (GstMeta* meta =
+               gst_buffer_iterate_meta_filtered(*buffer, &state, GST_VIDEO_CAPTION_META_API_TYPE)) {
+        auto* caption = reinterpret_cast<GstVideoCaptionMeta*>(meta);
+        const PicturePairs some =
+            PairsFromCaptionData(TypeOf(caption->caption_type), {caption->data, caption->size});
+        pairs.insert(pairs.end(), some.begin(), some.end());
+        captioned = true;
     }
+    seen_ = seen_ || captioned;
+    // A picture shown again (a still redrawn, a gap filled with the last picture) is the
+    // same memory with the same captions, perhaps at another time: its captions count
+    // once.
+    const GstMemory* memory =
+        gst_buffer_n_memory(*buffer) > 0 ? gst_buffer_peek_memory(*buffer, 0) : nullptr;
+    const bool repeated = !pairs.empty() && memory == lastMemory_ && pairs == lastPairs_;
+    if (!pairs.empty() && !repeated)
+        decoder_.Feed(pairs);
+    lastMemory_ = memory;
+    lastPairs_ = std::move(pairs);
     if (!enabled_ || !haveInfo_)
         return;
     CompositionHandle composition = Composition();

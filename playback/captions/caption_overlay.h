@@ -55,7 +55,9 @@ private:
     bool transparent_ = false;
     std::uint32_t color_ = 0;
     bool seen_ = false;
-    GstClockTime lastFed_ = GST_CLOCK_TIME_NONE;
+    // The picture last read (compared only, never used) and its pairs.
+    const GstMemory* lastMemory_ = nullptr;
+    PicturePairs lastPairs_;
     // The composition last made, and what it was made from.
     CompositionHandle composition_;
     bool compositionEmpty_ = true;

@@ -93,7 +93,10 @@ void CCaptionDecoder::Feed(const PicturePairs& pairs) {
 void CCaptionDecoder::Reset() {
     if (!vbi_)
         return;
+    // The decoder forgets its pages at the next line it decodes.
     vbi_channel_switched(vbi_, 0);
+    clock_ += kPicturePeriod;
+    vbi_decode(vbi_, nullptr, 0, clock_);
     ++changes_;
 }
 
@@ -107,7 +110,8 @@ std::string CCaptionDecoder::Text(int service) const {
         std::string line;
         for (int col = 0; col < page.columns; ++col) {
             const vbi_char& c = page.text[row * page.columns + col];
-            AppendUtf8(&line, c.opacity == VBI_TRANSPARENT_SPACE || c.unicode == 0 ? ' ' : c.unicode);
+            AppendUtf8(&line,
+                       c.opacity == VBI_TRANSPARENT_SPACE || c.unicode == 0 ? ' ' : c.unicode);
         }
         const auto first = line.find_first_not_of(' ');
         if (first == std::string::npos)
@@ -141,8 +145,8 @@ bool CCaptionDecoder::Draw(CaptionImage* image, bool transparentBackground,
     const int height = rows * kCellHeight;
     std::vector<std::uint32_t> canvas(static_cast<std::size_t>(width) * height);
     vbi_draw_cc_page_region(&page, VBI_PIXFMT_RGBA32_LE, canvas.data(),
-                            width * static_cast<int>(sizeof(std::uint32_t)), 0, first,
-                            page.columns, rows);
+                            width * static_cast<int>(sizeof(std::uint32_t)), 0, first, page.columns,
+                            rows);
     image->width = width;
     image->height = height;
     image->firstRow = first;
@@ -155,8 +159,7 @@ bool CCaptionDecoder::Draw(CaptionImage* image, bool transparentBackground,
             if (c.opacity == VBI_TRANSPARENT_SPACE)
                 continue;  // stays fully transparent
             const std::uint32_t cellBackground = page.color_map[c.background] & 0xFFFFFFu;
-            const bool clearBackground =
-                transparentBackground || c.opacity == VBI_TRANSPARENT_FULL;
+            const bool clearBackground = transparentBackground || c.opacity == VBI_TRANSPARENT_FULL;
             for (int y = 0; y < kCellHeight; ++y) {
                 const int py = row * kCellHeight + y;
                 for (int x = 0; x < kCellWidth; ++x) {

@@ -10,7 +10,8 @@ constexpr std::uint8_t kA53Header[] = {'G', 'A', '9', '4', 0x03};
 constexpr std::size_t kDvdBlockSize = 3;
 
 bool StartsWith(std::span<const std::uint8_t> data, std::span<const std::uint8_t> prefix) {
-    return data.size() >= prefix.size() && std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
+    return data.size() >= prefix.size() &&
+           std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
 }
 
 // The offset of the next start code prefix 00 00 01 at or after `from`, or size.
@@ -128,7 +129,8 @@ std::vector<std::uint8_t> ToCea708Raw(const PicturePairs& pairs) {
     return out;
 }
 
-PicturePairs CCaptionDataCollector::OnPicture(std::span<const std::uint8_t> picture) {
+std::optional<PicturePairs> CCaptionDataCollector::OnPicture(
+    std::span<const std::uint8_t> picture) {
     std::optional<PicturePairs> own;
     int temporalReference = -1;
     std::size_t at = NextStartCode(picture, 0);
@@ -157,7 +159,7 @@ PicturePairs CCaptionDataCollector::OnPicture(std::span<const std::uint8_t> pict
         return *own;
     if (temporalReference >= 0 && static_cast<std::size_t>(temporalReference) < gop_.size())
         return gop_[temporalReference];
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace captions

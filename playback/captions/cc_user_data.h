@@ -53,10 +53,11 @@ std::vector<std::uint8_t> ToCea708Raw(const PicturePairs& pairs);
 // Follows a video elementary stream picture by picture (each call one picture with the
 // headers before it, as the MPEG video parser hands them out) and tells which caption
 // pairs belong to it: its own A/53 data, else its share of the last GOP's DVD data by its
-// temporal reference.
+// temporal reference; nullopt when the stream says nothing about this picture (an empty
+// value: captions are there, with nothing on this picture).
 class CCaptionDataCollector {
 public:
-    PicturePairs OnPicture(std::span<const std::uint8_t> picture);
+    std::optional<PicturePairs> OnPicture(std::span<const std::uint8_t> picture);
     // After a flush or a jump: the last GOP's data no longer applies.
     void Reset() { gop_.clear(); }
 

@@ -5,8 +5,7 @@
 namespace captions {
 
 std::shared_ptr<CLine21DecoderFilter> CLine21DecoderFilter::Make() {
-    bmd::gst::ElementHandle bin =
-        bmd::gst::ElementHandle::SinkFloating(gst_bin_new(nullptr));
+    bmd::gst::ElementHandle bin = bmd::gst::ElementHandle::SinkFloating(gst_bin_new(nullptr));
     GstElement* stage = gst_element_factory_make("identity", nullptr);
     if (!bin || !stage) {
         if (stage)

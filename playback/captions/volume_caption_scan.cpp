@@ -56,9 +56,10 @@ bool VolumeHasCaptionData(const std::string& volume) {
         const int count = static_cast<int>(std::min<ssize_t>(size, kBlocksPerTitleSet));
         if (count <= 0)
             continue;
-        const ssize_t read = DVDReadBlocks(file.get(), 0, static_cast<size_t>(count), blocks.data());
-        if (read > 0 && StreamHasCaptionData(blocks.data(),
-                                             static_cast<std::size_t>(read) * DVD_VIDEO_LB_LEN))
+        const ssize_t read =
+            DVDReadBlocks(file.get(), 0, static_cast<size_t>(count), blocks.data());
+        if (read > 0 &&
+            StreamHasCaptionData(blocks.data(), static_cast<std::size_t>(read) * DVD_VIDEO_LB_LEN))
             return true;
     }
     return false;
