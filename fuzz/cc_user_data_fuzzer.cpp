@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& picture : pictures) CheckPairs(picture);
     if (auto a53 = captions::ParseA53UserData(bytes))
         CheckPairs(*a53);
-    for (auto type : {captions::CaptionDataType::kCea608Raw,
-                      captions::CaptionDataType::kCea608S334_1A,
-                      captions::CaptionDataType::kCea708Raw, captions::CaptionDataType::kCea708Cdp})
+    for (auto type :
+         {captions::CaptionDataType::kCea608Raw, captions::CaptionDataType::kCea608S334_1A,
+          captions::CaptionDataType::kCea708Raw, captions::CaptionDataType::kCea708Cdp})
         CheckPairs(captions::PairsFromCaptionData(type, bytes));
     // The same bytes as two pictures of a stream, split at the first byte's value.
     captions::CCaptionDataCollector collector;

@@ -184,6 +184,15 @@ TEST_F(Captions, theSettingIsAppliedWhenAsked) {
     EXPECT_FALSE(on);
 }
 
+TEST_F(Captions, theSettingsPagesRequestAppliesTheSetting) {
+    ASSERT_TRUE(OpenDisc(CaptionedDisc()));
+    WriteSettingInt(settings::kCCEnable.name, 1);
+    Unit().OnVideoWindowRequest(VIDEO_REQ_CLOSED_CAPTIONS, 0, 0);
+    bool on = false;
+    ASSERT_EQ(Unit().GetClosedCaptionState(&on, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(on);
+}
+
 TEST_F(Captions, aDiscWithoutCaptionsReportsNoCaptionInputAndPlaysNormally) {
     ASSERT_TRUE(OpenDisc(PlainDisc()));
     EXPECT_TRUE(PumpUntil([&] { return HasStatusText(kNoCaptionInput); }));
