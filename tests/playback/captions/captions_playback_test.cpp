@@ -12,7 +12,9 @@
 #include "app/settings/settings_store.h"
 #include "playback/captions/line21_decoder_filter.h"
 #include "playback/control_unit/control_unit.h"
+#include "playback/dvd/dvd_graph_builder.h"
 #include "playback/graph/filter_graph.h"
+#include "playback/graph/filter_registry.h"
 #include "tests/playback/control_unit/cu_test_support.h"
 #include "tests/support/test_environment.h"
 
@@ -234,6 +236,62 @@ TEST_F(Captions, withoutTheOverlayMixerTheCaptionDecoderIsGone) {
     share = CaptionAreaShare(CurrentImage(Unit()));
     EXPECT_GE(share, 0);
     EXPECT_LT(share, 0.02);
+}
+
+TEST(CaptionsWithoutTheDecoder, aDiscRendersWithoutCaptionOutputWhenTheDecoderCannotBeHad) {
+    captions::RegisterLine21DecoderFilter();
+    CScopedHiddenFilter hidden(QStringLiteral("Line21 Decoder"));
+    auto builder = CreateDvdGraphBuilder();
+    dvd::RenderStatus status;
+    const HRESULT hr =
+        builder->RenderDvdVideoVolume(CaptionedDisc(), dvd::kRenderPreferSoftwareDecoders, &status);
+    EXPECT_EQ(hr, S_FALSE);
+    EXPECT_EQ(status.noClosedCaptionInput, 0);
+    EXPECT_EQ(status.noClosedCaptionOutput, 1);
+    EXPECT_EQ(status.failedStreams, 0) << "the picture goes straight to the renderer";
+    void* decoder = nullptr;
+    EXPECT_EQ(builder->GetDvdInterface(DvdInterfaceId::kLine21Decoder, &decoder), E_NOINTERFACE);
+    CFilterGraph* graph = nullptr;
+    ASSERT_EQ(builder->GetFiltergraph(&graph), S_OK);
+    CGraphPin video =
+        graph->FindFilterByName(QStringLiteral("DVD Navigator"))->FindPin(QStringLiteral("Video"));
+    ASSERT_TRUE(video.IsConnected());
+    EXPECT_EQ(video.ConnectedTo().Filter()->Name(), QStringLiteral("Video Renderer"));
+}
+
+TEST_F(Captions, aCaptionedDiscWithAllItsPartsRendersWhole) {
+    auto builder = CreateDvdGraphBuilder();
+    dvd::RenderStatus status;
+    EXPECT_EQ(
+        builder->RenderDvdVideoVolume(CaptionedDisc(), dvd::kRenderPreferSoftwareDecoders, &status),
+        S_OK);
+    EXPECT_EQ(status.noClosedCaptionInput, 0);
+    EXPECT_EQ(status.noClosedCaptionOutput, 0);
+}
+
+TEST_F(Captions, aVideoTransformGoesAfterTheCaptionDecoder) {
+    WriteSettingString(settings::kPostVideoDecoderDvdTransform.name, "videobalance");
+    ASSERT_TRUE(OpenDisc(CaptionedDisc()));
+    ASSERT_NE(Decoder(), nullptr);
+    CGraphPin output = Decoder()->FindPin(QStringLiteral("Output"));
+    ASSERT_TRUE(output.IsConnected());
+    EXPECT_EQ(output.ConnectedTo().Filter()->Name(), QStringLiteral("videobalance"));
+    EXPECT_EQ(Unit().SetClosedCaptions(true), S_OK);
+    rig.Bind();
+    Unit().Play();
+    EXPECT_TRUE(WaitForText("HELLO CAPTIONS"));
+    double share = -1;
+    EXPECT_TRUE(WaitForCaptionArea([](double s) { return s > 0.15; }, &share)) << share;
+}
+
+TEST_F(Captions, aFileWithoutTheDecoderPlaysWithoutCaptions) {
+    captions::RegisterLine21DecoderFilter();
+    CScopedHiddenFilter hidden(QStringLiteral("Line21 Decoder"));
+    ASSERT_TRUE(rig.OpenAndWait(CaptionedFile("a53.mpg"), false));
+    EXPECT_EQ(Decoder(), nullptr);
+    EXPECT_EQ(Unit().SetClosedCaptions(true), S_FALSE);
+    Unit().Play();
+    EXPECT_TRUE(rig.WaitForEvent(EV_PLAYING));
 }
 
 class CaptionedFiles : public Captions, public ::testing::WithParamInterface<const char*> {};
