@@ -1,5 +1,6 @@
 #include "playback/captions/line21_decoder_filter.h"
 
+#include "playback/captions/decoder_qos.h"
 #include "playback/graph/filter_registry.h"
 
 namespace captions {
@@ -57,6 +58,13 @@ GstPadProbeReturn CLine21DecoderFilter::OnData(GstPad*, GstPadProbeInfo* info, g
     self->overlay_.Process(&buffer);
     GST_PAD_PROBE_INFO_DATA(info) = buffer;
     return GST_PAD_PROBE_OK;
+}
+
+HRESULT CLine21DecoderFilter::OnPinConnected(const CGraphPin& own, const CGraphPin&) {
+    // Every picture must reach the decoder here, or its captions are lost.
+    if (own.Name() == QLatin1String("Input"))
+        KeepEveryDecodedPicture(own.Pad());
+    return S_OK;
 }
 
 HRESULT CLine21DecoderFilter::SetServiceState(bool on) {

@@ -36,6 +36,9 @@ public:
     std::string CaptionText() const { return overlay_.Text(); }
     bool CaptionDataSeen() const { return overlay_.CaptionDataSeen(); }
 
+protected:
+    HRESULT OnPinConnected(const CGraphPin& own, const CGraphPin& peer) override;
+
 private:
     CLine21DecoderFilter(bmd::gst::ElementHandle bin, GstElement* stage);
     static GstPadProbeReturn OnData(GstPad* pad, GstPadProbeInfo* info, gpointer self);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gst/video/gstvideodecoder.h>
+
 #include <QImage>
 #include <cstring>
 
@@ -88,6 +90,26 @@ double CaptionAreaShare(const QImage& image) {
     return all ? double(far) / all : -1;
 }
 
+// The video decoders of the graph, and how many of them still drop late pictures.
+std::pair<int, int> VideoDecoders(CFilterGraph* graph) {
+    int decoders = 0, dropping = 0;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(graph->Pipeline()));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        if (GST_IS_VIDEO_DECODER(element)) {
+            ++decoders;
+            gboolean qos = FALSE;
+            g_object_get(element, "qos", &qos, nullptr);
+            dropping += qos ? 1 : 0;
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return {decoders, dropping};
+}
+
 class Captions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,6 +158,8 @@ TEST_F(Captions, aCaptionedDiscShowsItsCaptionsOnlyWhileTheyAreSwitchedOn) {
     PumpFor(200);
     EXPECT_FALSE(HasStatusText(kNoCaptionInput)) << "the disc has caption data";
     ASSERT_NE(Decoder(), nullptr);
+    // Pictures the decoder dropped as late would take their captions with them.
+    EXPECT_EQ(VideoDecoders(Unit().Graph()), std::make_pair(1, 0));
     EXPECT_EQ(Unit().SetClosedCaptions(false), S_OK);
     rig.Bind();
     Unit().Play();
@@ -303,6 +327,7 @@ TEST_P(CaptionedFiles, showA53CaptionsThroughGenericRenderingWhenOn) {
     rig.Bind();
     Unit().Play();
     ASSERT_TRUE(WaitForText("HELLO")) << (Decoder() ? Decoder()->CaptionText() : "no decoder");
+    EXPECT_EQ(VideoDecoders(Unit().Graph()), std::make_pair(1, 0));
     double share = -1;
     ASSERT_TRUE(WaitForCaptionArea([](double s) { return s > 0.05; }, &share)) << share;
     bool on = false;
