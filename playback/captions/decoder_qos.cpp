@@ -28,6 +28,19 @@ PadHandle PictureInput(GstElement* element) {
     return found;
 }
 
+// MPEG-2 video is cheap to decode, and the caption data read here travels in it;
+// decoders of heavier formats keep dropping late pictures.
+bool DecodesMpegVideo(GstElement* decoder) {
+    PadHandle sink = PictureInput(decoder);
+    if (!sink)
+        return false;
+    bmd::gst::CapsHandle accepted =
+        bmd::gst::CapsHandle::Adopt(gst_pad_get_pad_template_caps(sink.get()));
+    bmd::gst::CapsHandle mpeg2 =
+        bmd::gst::CapsHandle::Adopt(gst_caps_from_string("video/mpeg, mpegversion=(int)2"));
+    return accepted && gst_caps_can_intersect(accepted.get(), mpeg2.get());
+}
+
 }  // namespace
 
 bool KeepEveryDecodedPicture(GstPad* input) {
@@ -53,6 +66,8 @@ bool KeepEveryDecodedPicture(GstPad* input) {
         if (!element)
             return false;
         if (GST_IS_VIDEO_DECODER(element.get())) {
+            if (!DecodesMpegVideo(element.get()))
+                return false;
             g_object_set(element.get(), "qos", FALSE, nullptr);
             return true;
         }

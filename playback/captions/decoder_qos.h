@@ -9,8 +9,8 @@
 namespace captions {
 
 // Follows the decoded video upstream from `input` (a sink pad, through bins, converters
-// and overlays) to the video decoder and has it decode every picture. False when no
-// decoder was found within a few elements.
+// and overlays) to the video decoder and, when it decodes MPEG-2 video, has it decode
+// every picture. False when no such decoder was found within a few elements.
 bool KeepEveryDecodedPicture(GstPad* input);
 
 }  // namespace captions

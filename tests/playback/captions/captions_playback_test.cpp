@@ -318,6 +318,14 @@ TEST_F(Captions, aFileWithoutTheDecoderPlaysWithoutCaptions) {
     EXPECT_TRUE(rig.WaitForEvent(EV_PLAYING));
 }
 
+TEST_F(Captions, aDecoderOfAnotherFormatStillDropsLatePictures) {
+    ASSERT_TRUE(rig.OpenAndWait(CaptionedFile("mpeg4.mkv"), false));
+    ASSERT_NE(Decoder(), nullptr);
+    EXPECT_EQ(VideoDecoders(Unit().Graph()), std::make_pair(1, 1));
+    Unit().Play();
+    EXPECT_TRUE(rig.WaitForEvent(EV_PLAYING));
+}
+
 class CaptionedFiles : public Captions, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CaptionedFiles, showA53CaptionsThroughGenericRenderingWhenOn) {
