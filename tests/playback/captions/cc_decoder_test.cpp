@@ -54,6 +54,45 @@ TEST(CaptionDecoder, aPopOnCaptionShowsItsTextOnceItIsDisplayed) {
     EXPECT_EQ(decoder.Text(), "");
 }
 
+std::vector<PicturePairs> Pairs(const std::vector<std::pair<int, int>>& codes) {
+    std::vector<PicturePairs> pictures;
+    for (auto [a, b] : codes)
+        pictures.push_back(
+            {{1, Parity(static_cast<std::uint8_t>(a)), Parity(static_cast<std::uint8_t>(b))}});
+    return pictures;
+}
+
+// libzvbi shows roll-up and paint-on text a word at a time: at a blank or a carriage
+// return.
+TEST(CaptionDecoder, rollUpCaptionsShowEachRowAndScrollItUp) {
+    captions::CCaptionDecoder decoder;
+    // RU2 twice, PAC row 15, "ONE", CR twice: the row rolls up, the new one is empty.
+    FeedAll(decoder, Pairs({{0x14, 0x25},
+                            {0x14, 0x25},
+                            {0x14, 0x70},
+                            {0x14, 0x70},
+                            {'O', 'N'},
+                            {'E', 0},
+                            {0x14, 0x2D},
+                            {0x14, 0x2D}}));
+    EXPECT_EQ(decoder.Text(), "ONE");
+    FeedAll(decoder, Pairs({{'T', 'W'}, {'O', ' '}}));
+    EXPECT_EQ(decoder.Text(), "ONE\nTWO");
+    // The next row rolls the first out of the two-row window.
+    FeedAll(decoder, Pairs({{0x14, 0x2D}, {0x14, 0x2D}, {'S', 'I'}, {'X', ' '}}));
+    EXPECT_EQ(decoder.Text(), "TWO\nSIX");
+}
+
+TEST(CaptionDecoder, paintOnCaptionsShowWithoutAnEndOfCaptionAndGoWithTheDisplayedMemory) {
+    captions::CCaptionDecoder decoder;
+    // RDC twice, PAC row 15, "HI ", then EDM twice.
+    FeedAll(decoder,
+            Pairs({{0x14, 0x29}, {0x14, 0x29}, {0x14, 0x70}, {0x14, 0x70}, {'H', 'I'}, {' ', 0}}));
+    EXPECT_EQ(decoder.Text(), "HI");
+    FeedAll(decoder, Pairs({{0x14, 0x2C}, {0x14, 0x2C}}));
+    EXPECT_EQ(decoder.Text(), "");
+}
+
 TEST(CaptionDecoder, charactersWithAParityErrorAreNotShownAsThemselves) {
     captions::CCaptionDecoder decoder;
     auto pictures = PopOn("HELLO");
