@@ -303,7 +303,8 @@ TEST_F(Captions, aVideoTransformGoesAfterTheCaptionDecoder) {
     EXPECT_EQ(Unit().SetClosedCaptions(true), S_OK);
     rig.Bind();
     Unit().Play();
-    EXPECT_TRUE(WaitForText("HELLO CAPTIONS"));
+    EXPECT_TRUE(WaitForText("HELLO CAPTIONS"))
+        << Decoder()->CaptionText() << " / " << DescribeGraph(Unit());
     double share = -1;
     EXPECT_TRUE(WaitForCaptionArea([](double s) { return s > 0.15; }, &share)) << share;
 }
