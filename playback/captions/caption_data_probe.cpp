@@ -7,8 +7,14 @@
 namespace captions {
 namespace {
 
+struct ProbeState {
+    CCaptionDataCollector collector;
+    std::uint8_t pictures = 0;
+};
+
 GstPadProbeReturn OnData(GstPad*, GstPadProbeInfo* info, gpointer data) {
-    auto* collector = static_cast<CCaptionDataCollector*>(data);
+    auto* state = static_cast<ProbeState*>(data);
+    CCaptionDataCollector* collector = &state->collector;
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
         if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP)
             collector->Reset();
@@ -25,12 +31,11 @@ GstPadProbeReturn OnData(GstPad*, GstPadProbeInfo* info, gpointer data) {
     // A/53 data the parser already put on the picture is not given twice.
     if (!pairs || gst_buffer_get_meta(buffer, GST_VIDEO_CAPTION_META_API_TYPE))
         return GST_PAD_PROBE_OK;
-    // A picture of a captioned GOP always gets its meta, an empty one (a triplet marked
-    // not valid) when it carries nothing: the decoder then adds no caption meta of its
-    // own, which would hold the whole GOP's pairs on one picture.
+    // A picture of a captioned GOP always gets its meta, one with only its number when it
+    // carries nothing: the decoder then adds no caption meta of its own, which would
+    // hold the whole GOP's pairs on one picture.
     std::vector<std::uint8_t> bytes = ToCea708Raw(*pairs);
-    if (bytes.empty())
-        bytes = {0xFA, 0x00, 0x00};
+    AppendPictureTag(&bytes, state->pictures++);
     buffer = gst_buffer_make_writable(buffer);
     gst_buffer_add_video_caption_meta(buffer, GST_VIDEO_CAPTION_TYPE_CEA708_RAW, bytes.data(),
                                       bytes.size());
@@ -46,8 +51,8 @@ void AttachCaptionDataProbe(GstPad* pad) {
     gst_pad_add_probe(pad,
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-                      &OnData, new CCaptionDataCollector(),
-                      [](gpointer data) { delete static_cast<CCaptionDataCollector*>(data); });
+                      &OnData, new ProbeState(),
+                      [](gpointer data) { delete static_cast<ProbeState*>(data); });
 }
 
 }  // namespace captions

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace captions {
 namespace {
@@ -77,7 +78,7 @@ void CCaptionOverlay::Reset() {
     std::lock_guard lock(mutex_);
     decoder_.Reset();
     lastMemory_ = nullptr;
-    lastPairs_.clear();
+    lastRaw_.clear();
 }
 
 void CCaptionOverlay::Process(GstBuffer** buffer) {
@@ -85,27 +86,31 @@ void CCaptionOverlay::Process(GstBuffer** buffer) {
         return;
     std::lock_guard lock(mutex_);
     PicturePairs pairs;
-    bool captioned = false;
+    std::vector<std::uint8_t> raw;
+    bool tagged = false;
     gpointer state = nullptr;
     while (GstMeta* meta =
                gst_buffer_iterate_meta_filtered(*buffer, &state, GST_VIDEO_CAPTION_META_API_TYPE)) {
         auto* caption = reinterpret_cast<GstVideoCaptionMeta*>(meta);
-        const PicturePairs some =
-            PairsFromCaptionData(TypeOf(caption->caption_type), {caption->data, caption->size});
+        const std::span<const std::uint8_t> data(caption->data, caption->size);
+        const PicturePairs some = PairsFromCaptionData(TypeOf(caption->caption_type), data);
         pairs.insert(pairs.end(), some.begin(), some.end());
-        captioned = true;
+        raw.insert(raw.end(), data.begin(), data.end());
+        tagged = tagged || (caption->caption_type == GST_VIDEO_CAPTION_TYPE_CEA708_RAW &&
+                            HasPictureTag(data));
     }
-    seen_ = seen_ || captioned;
-    // A picture shown again (a still redrawn, a gap filled with the last picture) is the
-    // same memory with the same captions, perhaps at another time: its captions count
-    // once.
+    seen_ = seen_ || !raw.empty();
+    // A picture shown again (a still redrawn, a gap filled with the last picture) brings
+    // the same caption data, perhaps at another time and with subpictures drawn anew: its
+    // captions count once. Numbered pictures tell by their number; others by being the
+    // same memory.
     const GstMemory* memory =
         gst_buffer_n_memory(*buffer) > 0 ? gst_buffer_peek_memory(*buffer, 0) : nullptr;
-    const bool repeated = !pairs.empty() && memory == lastMemory_ && pairs == lastPairs_;
+    const bool repeated = !raw.empty() && raw == lastRaw_ && (tagged || memory == lastMemory_);
     if (!pairs.empty() && !repeated)
         decoder_.Feed(pairs);
     lastMemory_ = memory;
-    lastPairs_ = std::move(pairs);
+    lastRaw_ = std::move(raw);
     if (!enabled_ || !haveInfo_)
         return;
     CompositionHandle composition = Composition();

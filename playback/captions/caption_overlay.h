@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "playback/captions/cc_decoder.h"
 #include "playback/graph/gst_handles.h"
@@ -55,9 +56,9 @@ private:
     bool transparent_ = false;
     std::uint32_t color_ = 0;
     bool seen_ = false;
-    // The picture last read (compared only, never used) and its pairs.
+    // The picture last read (compared only, never used) and its caption data.
     const GstMemory* lastMemory_ = nullptr;
-    PicturePairs lastPairs_;
+    std::vector<std::uint8_t> lastRaw_;
     // The composition last made, and what it was made from.
     CompositionHandle composition_;
     bool compositionEmpty_ = true;

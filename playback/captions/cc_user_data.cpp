@@ -129,6 +129,22 @@ std::vector<std::uint8_t> ToCea708Raw(const PicturePairs& pairs) {
     return out;
 }
 
+namespace {
+constexpr std::uint8_t kPictureTagHead = 0xF8;  // cc_valid 0, field 1
+constexpr std::uint8_t kPictureTagMark = 0x42;
+}  // namespace
+
+void AppendPictureTag(std::vector<std::uint8_t>* bytes, std::uint8_t number) {
+    bytes->insert(bytes->end(), {kPictureTagHead, kPictureTagMark, number});
+}
+
+bool HasPictureTag(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 3 || bytes.size() % 3 != 0)
+        return false;
+    const std::uint8_t* tag = bytes.data() + bytes.size() - 3;
+    return tag[0] == kPictureTagHead && tag[1] == kPictureTagMark;
+}
+
 std::optional<PicturePairs> CCaptionDataCollector::OnPicture(
     std::span<const std::uint8_t> picture) {
     std::optional<PicturePairs> own;

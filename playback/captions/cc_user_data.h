@@ -50,6 +50,13 @@ PicturePairs PairsFromCaptionData(CaptionDataType type, std::span<const std::uin
 // The pairs as cc_data triplets (the raw 708 form, as the MPEG video parser gives A/53).
 std::vector<std::uint8_t> ToCea708Raw(const PicturePairs& pairs);
 
+// A triplet marked not valid (every reader skips it) that numbers the pictures whose
+// meta the caption probe made, so that a picture shown again (the same meta, copied) can
+// be told from the next picture with the same pairs.
+void AppendPictureTag(std::vector<std::uint8_t>* bytes, std::uint8_t number);
+// Whether raw 708 data ends with such a tag.
+bool HasPictureTag(std::span<const std::uint8_t> bytes);
+
 // Follows a video elementary stream picture by picture (each call one picture with the
 // headers before it, as the MPEG video parser hands them out) and tells which caption
 // pairs belong to it: its own A/53 data, else its share of the last GOP's DVD data by its

@@ -119,6 +119,20 @@ TEST(CaptionData, everyMetaFormReadsToTheSamePairs) {
             .empty());
 }
 
+TEST(CaptionData, aPictureTagIsSkippedByEveryReaderAndFoundAgain) {
+    std::vector<std::uint8_t> bytes = captions::ToCea708Raw({{1, 0x94, 0x20}});
+    EXPECT_FALSE(captions::HasPictureTag(bytes));
+    captions::AppendPictureTag(&bytes, 7);
+    EXPECT_TRUE(captions::HasPictureTag(bytes));
+    EXPECT_EQ(captions::PairsFromCaptionData(captions::CaptionDataType::kCea708Raw, bytes),
+              (PicturePairs{{1, 0x94, 0x20}}));
+    std::vector<std::uint8_t> other = captions::ToCea708Raw({{1, 0x94, 0x20}});
+    captions::AppendPictureTag(&other, 8);
+    EXPECT_NE(bytes, other) << "pictures with the same pairs differ by their number";
+    EXPECT_FALSE(captions::HasPictureTag(Bytes{0xF8, 0x42}));
+    EXPECT_FALSE(captions::HasPictureTag(Bytes{0xFA, 0x00, 0x00}));
+}
+
 // One picture of an elementary stream: optional GOP header with DVD data, the picture
 // header with its temporal reference, optional A/53 data, then a slice.
 Bytes Picture(int temporalReference, const Bytes& gopUserData = {}, const Bytes& a53 = {}) {
