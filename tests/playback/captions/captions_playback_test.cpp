@@ -208,6 +208,17 @@ TEST_F(Captions, theSettingIsAppliedWhenAsked) {
     EXPECT_EQ(Unit().ApplyClosedCaptionSetting(), S_OK);
     ASSERT_EQ(Unit().GetClosedCaptionState(&on, nullptr, nullptr), S_OK);
     EXPECT_FALSE(on);
+
+    // The draw mode and colour read back as the decoder has them.
+    ASSERT_NE(Decoder(), nullptr);
+    EXPECT_EQ(Decoder()->SetDrawBackgroundMode(1), S_OK);
+    EXPECT_EQ(Decoder()->SetBackgroundColor(0x00112233), S_OK);
+    EXPECT_EQ(Decoder()->SetDrawBackgroundMode(2), E_INVALIDARG);
+    bool transparent = false;
+    uint32_t colour = 0;
+    ASSERT_EQ(Unit().GetClosedCaptionState(&on, &colour, &transparent), S_OK);
+    EXPECT_TRUE(transparent);
+    EXPECT_EQ(colour, 0x00112233u);
 }
 
 TEST_F(Captions, theSettingsPagesRequestAppliesTheSetting) {
