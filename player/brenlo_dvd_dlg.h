@@ -203,6 +203,10 @@ private:
     void SetFieldText(int controlId, const QString& text);
     void SetFieldTooltip(int controlId, const QString& text);
     void ShowScanRate();
+    // The caption glyph and its tooltip follow the decoder's state when it can be read.
+    void RefreshCaptionGlyph();
+    // Switches the decoder to the setting nCCEnable.
+    void ApplyCaptionSetting();
     // False when the medium was closed instead (a DVD on a small screen, refused).
     bool SetupVideo();
     void ApplyInitialSize();

@@ -2,6 +2,8 @@
 
 #include "playback/control_unit/control_unit.h"
 
+#include "playback/captions/line21_decoder_filter.h"
+
 #include <cmath>
 
 #include "app/platform/optical_drives.h"
@@ -34,6 +36,7 @@ int64_t WholeSecondsInMilliseconds(double seconds) {
 CBmdControlUnit::CBmdControlUnit() : systemDrives_(std::make_unique<CSystemOpticalDrives>()) {
     opticalDrives_ = systemDrives_.get();
     playList_.SetPlayListIndex(-1);
+    captions::RegisterLine21DecoderFilter();
 }
 
 CBmdControlUnit::~CBmdControlUnit() {

@@ -230,7 +230,8 @@ intptr_t CBmdControlUnit::OnVideoWindowRequest(int32_t request, intptr_t a, intp
             ApplyScanRateChange();
             break;
         case VIDEO_REQ_CLOSED_CAPTIONS:
-            // Closed captions belong to the DVD navigator's commands.
+            // The settings page changed nCCEnable.
+            ApplyClosedCaptionSetting();
             break;
         case VIDEO_REQ_NATIVE_RECT:
             GetVideoRect(reinterpret_cast<VideoRect*>(a));
