@@ -56,14 +56,25 @@ PbcStep CPbcEngine::Enter(int list) {
         const PbcStep step = PlayCurrent();
         if (step.kind != PbcStep::Kind::kWait || step.waitSeconds != 0)
             return step;
-        const int after =
-            current->kind == PbcList::Kind::kPlayList ? current->next : current->timeoutList;
-        if (after == kNoList)
-            return WaitStep(kWaitForever);
+        const bool playList = current->kind == PbcList::Kind::kPlayList;
+        const int after = playList ? current->next : current->timeoutList;
+        if (after == kNoList) {
+            if (!playList)
+                return WaitStep(kWaitForever);
+            ended_ = true;
+            return EndStep();
+        }
         list = after;
     }
     ended_ = true;
     return EndStep();
+}
+
+PbcStep CPbcEngine::PlayListItem(const PbcList& list) const {
+    PbcStep step = PlayStep(list.items[itemIndex_]);
+    step.playingTime15 = list.playingTime15;
+    step.autoPauseSeconds = list.autoWaitSeconds;
+    return step;
 }
 
 PbcStep CPbcEngine::PlayCurrent() {
@@ -71,10 +82,10 @@ PbcStep CPbcEngine::PlayCurrent() {
     if (current->kind == PbcList::Kind::kPlayList) {
         while (itemIndex_ < int(current->items.size())) {
             if (current->items[itemIndex_].kind != ItemKind::kNothing)
-                return PlayStep(current->items[itemIndex_]);
+                return PlayListItem(*current);
             ++itemIndex_;
         }
-        return AfterItems();
+        return AfterItems();  // a list with nothing to play still waits its wait time
     }
     if (current->item.kind == ItemKind::kNothing)
         return AfterItems();
@@ -103,8 +114,9 @@ PbcStep CPbcEngine::ItemEnded() {
     if (!current || waiting_)
         return WaitStep(kWaitForever);
     if (current->kind == PbcList::Kind::kPlayList) {
-        ++itemIndex_;
-        return Settle(PlayCurrent());
+        // The wait time follows every item of the list.
+        waiting_ = true;
+        return Settle(WaitStep(current->waitSeconds));
     }
     ++timesPlayed_;
     // A loop count of 0 repeats the item until the user chooses.
@@ -129,18 +141,30 @@ PbcStep CPbcEngine::WaitElapsed() {
     return AfterWait();
 }
 
+// The wait after a play list's item is over: its next item, else its next list.
+PbcStep CPbcEngine::AfterPlayListItem() {
+    const PbcList* current = List();
+    waiting_ = false;
+    ++itemIndex_;
+    while (itemIndex_ < int(current->items.size())) {
+        if (current->items[itemIndex_].kind != ItemKind::kNothing)
+            return PlayListItem(*current);
+        ++itemIndex_;
+    }
+    if (current->next == kNoList) {
+        ended_ = true;
+        return EndStep();
+    }
+    return Enter(current->next);
+}
+
 PbcStep CPbcEngine::AfterWait() {
     const PbcList* current = List();
-    const int after =
-        current->kind == PbcList::Kind::kPlayList ? current->next : current->timeoutList;
-    if (after == kNoList) {
-        if (current->kind == PbcList::Kind::kPlayList) {
-            ended_ = true;
-            return EndStep();
-        }
+    if (current->kind == PbcList::Kind::kPlayList)
+        return AfterPlayListItem();
+    if (current->timeoutList == kNoList)
         return WaitStep(kWaitForever);  // a menu without a timeout waits for the user
-    }
-    return Enter(after);
+    return Enter(current->timeoutList);
 }
 
 std::optional<PbcStep> CPbcEngine::Next() {

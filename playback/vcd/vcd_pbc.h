@@ -1,12 +1,12 @@
 #pragma once
 // Playback control: which item of the disc plays now and what comes after it, as a
-// VideoCD player walks the lists. Play lists play their items in order, wait their wait
-// time and go on to their next list; selection lists play their item (a still menu or
-// a motion clip) as often as their loop count says, wait their timeout for a selection
-// and then take the timeout's jump; end lists end the disc. Next, previous and return
-// follow the current list's links; numbers and the default pick a selection. A disc
-// without playback control plays its tracks in order, and next and previous step
-// through them.
+// VideoCD player walks the lists. Play lists play their items in order, each for the
+// list's playing time (or whole), wait the list's wait time after each, pause at the
+// items' auto-pause points for the list's auto-pause time, and go on to their next list; selection
+// lists play their item (a still menu or a motion clip) as often as their loop count says, wait
+// their timeout for a selection and then take the timeout's jump; end lists end the disc. Next,
+// previous and return follow the current list's links; numbers and the default pick a selection. A
+// disc without playback control plays its tracks in order, and next and previous step through them.
 //
 // Pure logic: the caller plays the items, runs the waits and reports their ends.
 
@@ -22,6 +22,11 @@ struct PbcStep {
     Kind kind = Kind::kEnd;
     PlayItem item;        // kPlay
     int waitSeconds = 0;  // kWait; kWaitForever waits for the user
+    // kPlay: how much of the item plays (0 all of it), in 1/15 s; how long the player
+    // pauses at each auto-pause point of the item (0 not at all; kWaitForever until
+    // the user plays on).
+    int playingTime15 = 0;
+    int autoPauseSeconds = 0;
     friend bool operator==(const PbcStep&, const PbcStep&) = default;
 };
 
@@ -57,6 +62,8 @@ public:
 private:
     PbcStep Enter(int list);
     PbcStep PlayCurrent();
+    PbcStep PlayListItem(const PbcList& list) const;
+    PbcStep AfterPlayListItem();
     PbcStep AfterItems();
     PbcStep AfterWait();
     PbcStep Settle(PbcStep step);

@@ -15,6 +15,8 @@ constexpr double kEndTolerance = 0.1;
 constexpr auto kStallTime = std::chrono::milliseconds(1500);
 constexpr int kMaxStepsAtOnce = 64;
 constexpr int kAreaScale = 256;
+// An auto-pause starts within this of its picture's time.
+constexpr double kPauseTolerance = 0.02;
 
 }  // namespace
 
@@ -27,6 +29,9 @@ CVcdPlayback::CVcdPlayback(std::shared_ptr<CVcdDisc> disc, CFilterGraph* graph,
     source_->SetDrainedHandler(
         [this](std::uint64_t generation, double end) { OnDrained(generation, end); });
     source_->SetRestartHandler([this] { PlayFromStart(); });
+    source_->SetAutoPauseHandler(
+        [this](std::uint64_t generation, double seconds) { OnAutoPause(generation, seconds); });
+    source_->SetStateRequestHandler([this](OAFilterState) { OnStateRequest(); });
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -39,6 +44,8 @@ CVcdPlayback::~CVcdPlayback() {
     thread_.join();
     source_->SetDrainedHandler(nullptr);
     source_->SetRestartHandler(nullptr);
+    source_->SetAutoPauseHandler(nullptr);
+    source_->SetStateRequestHandler(nullptr);
 }
 
 void CVcdPlayback::Start() {
@@ -46,7 +53,19 @@ void CVcdPlayback::Start() {
     Apply(engine_.Start());
 }
 
+void CVcdPlayback::EndHold() {
+    pausePoints_.clear();
+    if (!std::exchange(holding_, false))
+        return;
+    holdLeft_.reset();
+    // The graph was running when the pause began and nobody asked for another state
+    // since (that would have ended the pause): it runs on with the new item.
+    gst_element_set_state(graph_->Pipeline(), GST_STATE_PLAYING);
+}
+
 void CVcdPlayback::Apply(PbcStep step) {
+    EndHold();
+    autoPauseSeconds_ = 0;
     for (int i = 0; i < kMaxStepsAtOnce; ++i) {
         waiting_ = false;
         waitLeft_.reset();
@@ -59,7 +78,11 @@ void CVcdPlayback::Apply(PbcStep step) {
                     continue;
                 }
                 item_ = step.item;
-                source_->PlayRange(*range);
+                ItemPlay play;
+                graph_->MediaPosition()->get_Rate(&play.rate);
+                play.playSeconds = step.playingTime15 / 15.0;
+                autoPauseSeconds_ = step.autoPauseSeconds;
+                source_->PlayRange(*range, play);
                 return;
             }
             case PbcStep::Kind::kWait:
@@ -184,6 +207,16 @@ int CVcdPlayback::HighlightedSelection() const {
     return highlighted_;
 }
 
+bool CVcdPlayback::IsWaiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+bool CVcdPlayback::IsAutoPaused() const {
+    std::lock_guard lock(mutex_);
+    return holding_;
+}
+
 void CVcdPlayback::OnDrained(std::uint64_t generation, double endSeconds) {
     {
         std::lock_guard lock(reportMutex_);
@@ -191,6 +224,51 @@ void CVcdPlayback::OnDrained(std::uint64_t generation, double endSeconds) {
         haveDrained_ = true;
     }
     wake_.notify_all();
+}
+
+void CVcdPlayback::OnAutoPause(std::uint64_t generation, double seconds) {
+    {
+        std::lock_guard lock(reportMutex_);
+        reportedPauses_.emplace_back(generation, seconds);
+    }
+    wake_.notify_all();
+}
+
+void CVcdPlayback::OnStateRequest() {
+    std::lock_guard state(stateMutex_);
+    std::lock_guard lock(mutex_);
+    ++stateRequests_;
+    holding_ = false;
+    holdLeft_.reset();
+}
+
+void CVcdPlayback::HoldPipeline(bool hold, std::uint64_t requests) {
+    std::lock_guard state(stateMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        if (stateRequests_ != requests)
+            return;  // the user's request stands
+    }
+    gst_element_set_state(graph_->Pipeline(), hold ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+}
+
+bool CVcdPlayback::CheckAutoPause(double position, bool running) {
+    if (holding_ || waiting_ || pausePoints_.empty() || !running || position < 0)
+        return false;
+    const auto reached = std::find_if(pausePoints_.begin(), pausePoints_.end(),
+                                      [&](double at) { return position >= at - kPauseTolerance; });
+    if (reached == pausePoints_.end())
+        return false;
+    pausePoints_.erase(reached);
+    double rate = 1.0;
+    graph_->MediaPosition()->get_Rate(&rate);
+    if (autoPauseSeconds_ == 0 || rate != 1.0)
+        return false;  // a scan passes over the points
+    holding_ = true;
+    holdLeft_.reset();
+    if (autoPauseSeconds_ != kWaitForever)
+        holdLeft_ = std::chrono::seconds(autoPauseSeconds_);
+    return true;
 }
 
 bool CVcdPlayback::GraphRunning() const {
@@ -212,7 +290,12 @@ void CVcdPlayback::Run() {
     double lastPosition = -1.0;
     Clock::time_point lastMove = Clock::now();
     Clock::time_point lastTick = Clock::now();
+    std::vector<std::pair<std::uint64_t, double>> pauses;
     for (;;) {
+        pauses.clear();
+        // What the pipeline is to do about an auto-pause, once mutex_ is released.
+        std::optional<bool> hold;
+        std::uint64_t requests = 0;
         {
             std::unique_lock lock(reportMutex_);
             wake_.wait_for(lock, kPoll, [this] { return quit_ || haveDrained_; });
@@ -225,6 +308,7 @@ void CVcdPlayback::Run() {
                 lastPosition = -1.0;
                 lastMove = Clock::now();
             }
+            pauses.swap(reportedPauses_);
         }
         source_->FeedPendingSilence();
         const Clock::time_point now = Clock::now();
@@ -232,8 +316,34 @@ void CVcdPlayback::Run() {
         lastTick = now;
         const bool running = GraphRunning();
 
-        std::lock_guard lock(mutex_);
-        if (haveDrained && drained.generation != source_->Generation())
+        std::unique_lock lock(mutex_);
+        const std::uint64_t generation = source_->Generation();
+        for (const auto& [of, at] : pauses)
+            if (of == generation)
+                pausePoints_.push_back(at);
+        if (holding_) {
+            // An auto-pause counts its time while it holds the graph.
+            if (holdLeft_) {
+                *holdLeft_ -= elapsed;
+                if (*holdLeft_ <= Clock::duration::zero()) {
+                    holding_ = false;
+                    holdLeft_.reset();
+                    hold = false;
+                    requests = stateRequests_;
+                }
+            }
+        } else if (CheckAutoPause(GraphPosition(), running)) {
+            hold = true;
+            requests = stateRequests_;
+        }
+        if (hold) {
+            lock.unlock();
+            HoldPipeline(*hold, requests);
+            continue;
+        }
+        if (holding_)
+            continue;
+        if (haveDrained && drained.generation != generation)
             haveDrained = false;  // an end of an item that is no longer playing
         if (waiting_) {
             // Waits count while the graph runs, as a paused player's would not.

@@ -11,6 +11,7 @@ constexpr std::uint8_t kPlayListType = 0x10;
 constexpr std::uint8_t kSelectionType = 0x18;
 constexpr std::uint8_t kExtendedSelectionType = 0x1A;
 constexpr std::uint8_t kEndListType = 0x1F;
+constexpr std::uint8_t kSelectionAreaFlag = 0x01;
 constexpr std::uint8_t kCommandListType = 0x20;
 // Offsets at and above this are markers (multi-default), never a place in the PSD.
 constexpr std::uint16_t kFirstMarkerOffset = 0xFFFD;
@@ -119,7 +120,11 @@ private:
                 return ReadPlayList(at, index);
             case kSelectionType:
             case kExtendedSelectionType:
-                return ReadSelection(at, index, p[0] == kExtendedSelectionType);
+                // Areas follow in the extended form, and on a Super VideoCD wherever the
+                // list's flags say so.
+                return ReadSelection(
+                    at, index,
+                    p[0] == kExtendedSelectionType || (Need(at, 2) && (p[1] & kSelectionAreaFlag)));
             case kEndListType:
             case kCommandListType:
                 // Command lists are not carried out: the disc ends there.
