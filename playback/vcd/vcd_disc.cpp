@@ -95,6 +95,7 @@ std::unique_ptr<CVcdDisc> CVcdDisc::Open(const std::string& source, Failure* fai
         disc->entries_.push_back({std::uint32_t(lsn),
                                   track->firstLsn + track->sectors - std::uint32_t(lsn), true,
                                   false});
+        disc->entryTracks_.push_back(int(track - disc->tracks_.begin()) + 1);
     }
     const unsigned segmentCount = vcdinfo_get_num_segments(info);
     for (unsigned segment = 0; segment < segmentCount && segment < 1980; ++segment) {
@@ -162,6 +163,17 @@ std::optional<SectorRange> CVcdDisc::RangeOf(const PlayItem& item) const {
             break;
     }
     return std::nullopt;
+}
+
+int CVcdDisc::EntryInTrack(int track, std::uint32_t sector) const {
+    if (track < 1 || track > TrackCount())
+        return 0;
+    const std::uint64_t at = std::uint64_t(tracks_[track - 1].firstLsn) + sector;
+    int passed = 0;
+    for (std::size_t e = 0; e < entries_.size(); ++e)
+        if (entryTracks_[e] == track && entries_[e].firstLsn <= at)
+            ++passed;
+    return passed > 0 ? passed - 1 : 0;
 }
 
 bool CVcdDisc::ReadSector(std::uint32_t lsn, std::uint8_t* userData, std::uint8_t* submode) {

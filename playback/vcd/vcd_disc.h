@@ -59,6 +59,10 @@ public:
     // Where an item's data lies; null for "play nothing" or an item the disc lacks.
     std::optional<SectorRange> RangeOf(const PlayItem& item) const;
 
+    // Which entry point of `track` lies at or before `sector` (from the track's start):
+    // 0 for its first entry (or none), 1 for the next, ...
+    int EntryInTrack(int track, std::uint32_t sector) const;
+
     // Reads `bytes` user bytes of the range from `offset` into `out` (resized to what
     // was read; shorter at the range's end). False when the disc cannot be read there.
     // `triggers`, when given, gets the auto-pause sectors among those read.
@@ -75,6 +79,7 @@ private:
     bool superVideoCd_ = false;
     std::vector<SectorRange> tracks_;   // MPEG tracks 1..
     std::vector<SectorRange> entries_;  // entry 0..: from the entry to its track's end
+    std::vector<int> entryTracks_;      // the track of each entry
     std::vector<SectorRange> segments_;
     std::optional<PbcTable> pbc_;
 };

@@ -49,7 +49,8 @@ PbcStep CPbcEngine::Enter(int list) {
         timesPlayed_ = 0;
         waiting_ = false;
         const PbcList* current = List();
-        if (!current || current->kind == PbcList::Kind::kEnd) {
+        if (!current || current->kind == PbcList::Kind::kEnd ||
+            current->kind == PbcList::Kind::kCommand) {
             ended_ = true;
             return EndStep();
         }
@@ -203,17 +204,31 @@ std::optional<PbcStep> CPbcEngine::Return() {
     return Enter(current->ret);
 }
 
-std::optional<PbcStep> CPbcEngine::Default() {
-    const PbcList* current = List();
-    if (!current || current->kind != PbcList::Kind::kSelection || current->defaultList == kNoList)
-        return std::nullopt;
-    ended_ = false;
-    return Enter(current->defaultList);
-}
-
-std::optional<PbcStep> CPbcEngine::Select(int number) {
+std::optional<PbcStep> CPbcEngine::Default(int entryInTrack) {
     const PbcList* current = List();
     if (!current || current->kind != PbcList::Kind::kSelection)
+        return std::nullopt;
+    int target = current->defaultList;
+    if (current->multiDefault) {
+        target = entryInTrack >= 0 && entryInTrack < int(current->selections.size())
+                     ? current->selections[entryInTrack]
+                     : kNoList;
+    }
+    if (target == kNoList)
+        return std::nullopt;
+    ended_ = false;
+    return Enter(target);
+}
+
+bool CPbcEngine::DefaultFollowsEntry() const {
+    const PbcList* current = List();
+    return current && current->kind == PbcList::Kind::kSelection && current->multiDefault;
+}
+
+std::optional<PbcStep> CPbcEngine::Select(int number, bool byArea) {
+    const PbcList* current = List();
+    if (!current || current->kind != PbcList::Kind::kSelection ||
+        (!current->numbersEnabled && !byArea))
         return std::nullopt;
     const int index = number - current->baseSelection;
     if (index < 0 || index >= int(current->selections.size()) ||

@@ -48,9 +48,14 @@ public:
     std::optional<PbcStep> Next();
     std::optional<PbcStep> Previous();
     std::optional<PbcStep> Return();
-    std::optional<PbcStep> Default();
-    // A selection by its number (as on the remote control's number keys).
-    std::optional<PbcStep> Select(int number);
+    // The selection list's default; on a multi-default list the selection of the
+    // entry point playing, `entryInTrack` (0 the track's first).
+    std::optional<PbcStep> Default(int entryInTrack = 0);
+    // The current selection list's default depends on the entry point playing.
+    bool DefaultFollowsEntry() const;
+    // A selection by its number (as on the remote control's number keys), or by the
+    // area that holds a point (which a list's disabled number keys do not stop).
+    std::optional<PbcStep> Select(int number, bool byArea = false);
     // The selection whose area holds the point (0..255 square picture coordinates), or
     // 0 when no area does or the list has none.
     int SelectionAt(int x, int y) const;

@@ -138,7 +138,20 @@ HRESULT CVcdPlayback::SelectNumber(int number) {
 
 HRESULT CVcdPlayback::SelectDefault() {
     std::lock_guard lock(mutex_);
-    return ApplyCommand(engine_.Default());
+    int entry = 0;
+    if (engine_.DefaultFollowsEntry() && item_.kind == ItemKind::kTrack) {
+        // The sector on screen, from how far into the track the picture is.
+        const std::optional<SectorRange> range = disc_->RangeOf(item_);
+        gint64 length = -1;
+        const double position = GraphPosition();
+        if (range && position > 0 &&
+            gst_element_query_duration(graph_->Pipeline(), GST_FORMAT_TIME, &length) &&
+            length > 0) {
+            const double share = std::min(1.0, position * GST_SECOND / double(length));
+            entry = disc_->EntryInTrack(item_.number, std::uint32_t(share * range->sectors));
+        }
+    }
+    return ApplyCommand(engine_.Default(entry));
 }
 
 // The point in the renderer window, scaled to the 0..255 square of selection areas.
@@ -163,7 +176,7 @@ HRESULT CVcdPlayback::ActivateAt(int32_t x, int32_t y) {
     const int number = SelectionAtPoint(x, y);
     if (!number)
         return S_FALSE;
-    return ApplyCommand(engine_.Select(number));
+    return ApplyCommand(engine_.Select(number, true));
 }
 
 HRESULT CVcdPlayback::Scan(double rate) {

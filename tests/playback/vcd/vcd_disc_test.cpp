@@ -118,6 +118,21 @@ TEST(VideoCdDisc, findsTheAutoPausePointsOfAnItemAsItIsRead) {
     }
 }
 
+TEST(VideoCdDisc, placesASectorAmongItsTracksEntryPoints) {
+    auto disc = Open(vcd_test::Image("timing.cue"));
+    ASSERT_TRUE(disc);
+    // Track 1 has a second entry 1 s in (114 sectors after its start); track 2 only its
+    // first.
+    EXPECT_EQ(disc->EntryInTrack(1, 0), 0);
+    EXPECT_EQ(disc->EntryInTrack(1, 40), 0);
+    EXPECT_EQ(disc->EntryInTrack(1, 130), 1);
+    EXPECT_EQ(disc->EntryInTrack(2, 110), 0);
+    EXPECT_EQ(disc->EntryInTrack(9, 0), 0);
+    const vcd::PbcList& multi = disc->Pbc()->lists[disc->Pbc()->lists[disc->Pbc()->firstList].prev];
+    EXPECT_TRUE(multi.multiDefault);
+    EXPECT_FALSE(multi.numbersEnabled);
+}
+
 class VideoCdDiscRefuses : public ::testing::TestWithParam<vcd_test::BadDisc> {};
 
 TEST_P(VideoCdDiscRefuses, withAReason) {

@@ -245,6 +245,64 @@ TEST(VideoCdPbcEngine, anEndlessWaitAfterAnItemHoldsUntilTheUserMovesOn) {
     EXPECT_EQ(engine.CurrentList(), table->lists[table->firstList].next);
 }
 
+// A menu on track 1 whose default follows the entry playing; `rawDefault` 0xFFFE, or
+// 0xFFFD with the number keys disabled.
+Disc MultiDefaultDisc(std::uint16_t rawDefault) {
+    Disc d;
+    Selection(d.psd, 1, kNone, rawDefault, kNone, 255, 1, 2, {3, 5});  // at 0
+    PlayList(d.psd, 2, kNone, kNone, 0, 0, {2});                       // at 3
+    PlayList(d.psd, 3, kNone, kNone, 0, 0, {3});                       // at 5
+    d.lot = Lot({0, 3, 5});
+    return d;
+}
+
+TEST(VideoCdPbcEngine, aMultiDefaultTakesTheSelectionOfTheEntryPlaying) {
+    const auto table = Parse(MultiDefaultDisc(0xFFFE));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->lists[table->firstList].multiDefault);
+    vcd::CPbcEngine engine(&*table, 2);
+    EXPECT_EQ(engine.Start(), Play(ItemKind::kTrack, 1));
+    EXPECT_TRUE(engine.DefaultFollowsEntry());
+    EXPECT_FALSE(engine.Default(2));  // the track has no third entry here
+    EXPECT_EQ(engine.Default(1), Play(ItemKind::kTrack, 2));
+    EXPECT_FALSE(engine.DefaultFollowsEntry());  // a play list
+    EXPECT_EQ(engine.Return(), Play(ItemKind::kTrack, 1));
+    EXPECT_EQ(engine.Default(0), Play(ItemKind::kTrack, 1));  // list at 3 plays track 1
+    EXPECT_EQ(engine.Return(), Play(ItemKind::kTrack, 1));
+    EXPECT_EQ(engine.Select(2), Play(ItemKind::kTrack, 2));  // numbers work
+}
+
+TEST(VideoCdPbcEngine, aMultiDefaultMayDisableTheNumberKeysButNotTheAreas) {
+    const auto table = Parse(MultiDefaultDisc(0xFFFD));
+    ASSERT_TRUE(table);
+    vcd::CPbcEngine engine(&*table, 2);
+    engine.Start();
+    EXPECT_FALSE(engine.Select(2));
+    EXPECT_EQ(engine.Select(2, true), Play(ItemKind::kTrack, 2));
+}
+
+TEST(VideoCdPbcTables, aCommandListIsReadAndEndsTheDisc) {
+    Disc d;
+    PlayList(d.psd, 1, kNone, 2, kNone, 0, {2});  // at 0, next the command list at 2
+    d.psd.insert(d.psd.end(), {0x20, 0, 2, 0, 2, 0x12, 0x34, 0x56, 0x78});  // at 2
+    Pad(d.psd);
+    d.lot = Lot({0, 2});
+    const auto table = Parse(d);
+    ASSERT_TRUE(table);
+    const vcd::PbcList& commands = table->lists[table->lists[table->firstList].next];
+    EXPECT_EQ(commands.kind, vcd::PbcList::Kind::kCommand);
+    EXPECT_EQ(commands.lid, 2);
+    EXPECT_EQ(commands.commands, (std::vector<std::uint16_t>{0x1234, 0x5678}));
+    vcd::CPbcEngine engine(&*table, 2);
+    EXPECT_EQ(engine.Start(), Play(ItemKind::kTrack, 1));
+    EXPECT_EQ(engine.ItemEnded(), kEnd);
+    // A command list that claims more commands than the table holds is damage.
+    d.psd[18] = 0x40;
+    std::string error;
+    EXPECT_FALSE(Parse(d, &error));
+    EXPECT_NE(error.find("past the end"), std::string::npos) << error;
+}
+
 TEST(VideoCdPbcEngine, listsThatPlayNothingInALoopEnd) {
     Disc d;
     PlayList(d.psd, 1, kNone, 2, kNone, 0, {});  // at 0, next at 2

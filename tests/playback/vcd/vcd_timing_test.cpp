@@ -121,6 +121,21 @@ TEST_F(VideoCdTiming, stopDuringAnAutoPauseEndsIt) {
     EXPECT_FALSE(rig.Unit().IsRunning());
 }
 
+TEST_F(VideoCdTiming, aMultiDefaultMenuDefaultsToTheSelectionOfTheEntryPlaying) {
+    ASSERT_TRUE(OpenAtList(1));
+    // List 4 (before list 1): track 1 as a menu, its entry at 1 s choosing selection 2.
+    rig.Unit().Previous();
+    ASSERT_TRUE(WaitForList(4));
+    ASSERT_TRUE(WaitForTrack(1));
+    // Its number keys are disabled.
+    EXPECT_TRUE(FAILED(rig.Unit().VideoCdSelectNumber(1)));
+    EXPECT_EQ(Info()->CurrentListId(), 4);
+    ASSERT_TRUE(PumpUntil([&] { return Position() > 1.3; }));
+    ASSERT_EQ(rig.Unit().VideoCdSelectDefault(), S_OK);
+    EXPECT_TRUE(WaitForList(2));
+    EXPECT_TRUE(WaitForTrack(3));
+}
+
 // The rate the video renderer plays its data at now.
 double RendererRate(CFilterGraph& graph) {
     double rate = 0;
