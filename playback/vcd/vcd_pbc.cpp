@@ -249,3 +249,17 @@ int CPbcEngine::SelectionAt(int x, int y) const {
 }
 
 }  // namespace vcd
+
+namespace vcd {
+
+std::optional<Area> CPbcEngine::AreaOf(int number) const {
+    const PbcList* current = List();
+    if (!current || current->kind != PbcList::Kind::kSelection)
+        return std::nullopt;
+    const int index = number - current->baseSelection;
+    if (index < 0 || index >= int(current->areas.size()))
+        return std::nullopt;
+    return current->areas[index];
+}
+
+}  // namespace vcd

@@ -59,6 +59,8 @@ public:
     // The selection whose area holds the point (0..255 square picture coordinates), or
     // 0 when no area does or the list has none.
     int SelectionAt(int x, int y) const;
+    // The area of a selection of the current list; none when it has none.
+    std::optional<Area> AreaOf(int number) const;
 
     // The list playing now (index into the table), kNoList without playback control.
     int CurrentList() const { return list_; }

@@ -21,10 +21,12 @@ constexpr double kPauseTolerance = 0.02;
 }  // namespace
 
 CVcdPlayback::CVcdPlayback(std::shared_ptr<CVcdDisc> disc, CFilterGraph* graph,
-                           std::shared_ptr<CVcdSourceFilter> source)
+                           std::shared_ptr<CVcdSourceFilter> source,
+                           std::shared_ptr<CVcdHighlightFilter> highlight)
     : disc_(std::move(disc)),
       graph_(graph),
       source_(std::move(source)),
+      highlight_(std::move(highlight)),
       engine_(disc_->Pbc(), disc_->TrackCount()) {
     source_->SetDrainedHandler(
         [this](std::uint64_t generation, double end) { OnDrained(generation, end); });
@@ -63,9 +65,18 @@ void CVcdPlayback::EndHold() {
     gst_element_set_state(graph_->Pipeline(), GST_STATE_PLAYING);
 }
 
+void CVcdPlayback::Highlight(int number) {
+    highlighted_ = number;
+    if (highlight_)
+        highlight_->SetArea(number ? engine_.AreaOf(number) : std::nullopt);
+}
+
 void CVcdPlayback::Apply(PbcStep step) {
     EndHold();
     autoPauseSeconds_ = 0;
+    // The new list's pictures come without an outline.
+    if (highlight_)
+        highlight_->SetArea(std::nullopt);
     for (int i = 0; i < kMaxStepsAtOnce; ++i) {
         waiting_ = false;
         waitLeft_.reset();
@@ -167,7 +178,7 @@ int CVcdPlayback::SelectionAtPoint(int32_t x, int32_t y) {
 
 HRESULT CVcdPlayback::SelectAt(int32_t x, int32_t y) {
     std::lock_guard lock(mutex_);
-    highlighted_ = SelectionAtPoint(x, y);
+    Highlight(SelectionAtPoint(x, y));
     return highlighted_ ? S_OK : S_FALSE;
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "playback/vcd/vcd_highlight_filter.h"
 #include "playback/vcd/vcd_interfaces.h"
 #include "playback/vcd/vcd_pbc.h"
 #include "playback/vcd/vcd_source_filter.h"
@@ -29,8 +30,10 @@ namespace vcd {
 
 class CVcdPlayback final : public IVideoCdControl, public IVideoCdInfo {
 public:
+    // `highlight` draws the outline of the area the pointer is on (null: none drawn).
     CVcdPlayback(std::shared_ptr<CVcdDisc> disc, CFilterGraph* graph,
-                 std::shared_ptr<CVcdSourceFilter> source);
+                 std::shared_ptr<CVcdSourceFilter> source,
+                 std::shared_ptr<CVcdHighlightFilter> highlight = nullptr);
     ~CVcdPlayback() override;
 
     // The first item, before the graph first runs.
@@ -62,6 +65,8 @@ private:
     void Apply(PbcStep step);
     HRESULT ApplyCommand(const std::optional<PbcStep>& step);
     int SelectionAtPoint(int32_t x, int32_t y);
+    // Needs mutex_: the selection highlighted, its outline on the picture.
+    void Highlight(int number);
     void Run();
     bool GraphRunning() const;
     double GraphPosition() const;
@@ -79,6 +84,7 @@ private:
     std::shared_ptr<CVcdDisc> disc_;
     CFilterGraph* graph_;
     std::shared_ptr<CVcdSourceFilter> source_;
+    std::shared_ptr<CVcdHighlightFilter> highlight_;
 
     mutable std::mutex mutex_;  // the engine and the step in hand
     CPbcEngine engine_;
