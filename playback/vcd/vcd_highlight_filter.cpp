@@ -118,15 +118,30 @@ bool CVcdHighlightFilter::Build() {
     return true;
 }
 
+namespace {
+
+bool SameArea(const std::optional<Area>& a, const std::optional<Area>& b) {
+    return a.has_value() == b.has_value() &&
+           (!a || (a->x1 == b->x1 && a->y1 == b->y1 && a->x2 == b->x2 && a->y2 == b->y2));
+}
+
+}  // namespace
+
 void CVcdHighlightFilter::SetArea(const std::optional<Area>& area) {
     {
         std::lock_guard lock(mutex_);
-        const bool same = area_.has_value() == area.has_value() &&
-                          (!area || (area_->x1 == area->x1 && area_->y1 == area->y1 &&
-                                     area_->x2 == area->x2 && area_->y2 == area->y2));
-        if (same)
+        if (SameArea(area_, area))
             return;
         area_ = area;
+    }
+    Redraw();
+}
+
+void CVcdHighlightFilter::RedrawIfStale() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!atEnd_ || SameArea(area_, drawnArea_))
+            return;
     }
     Redraw();
 }
@@ -139,6 +154,7 @@ std::optional<Area> CVcdHighlightFilter::CurrentArea() const {
 // The pictures have stopped: the last one goes out again, now with the new outline, at
 // once (a new running time from its own time on, as after a seek).
 void CVcdHighlightFilter::Redraw() {
+    std::lock_guard redrawing(redrawMutex_);
     bmd::gst::BufferHandle picture;
     GstSegment segment;
     {
@@ -213,6 +229,7 @@ GstVideoOverlayComposition* CVcdHighlightFilter::Draw(GstSample* sample) {
     {
         std::lock_guard lock(mutex_);
         area = area_;
+        drawnArea_ = area;
     }
     GstVideoInfo info;
     if (!area || !sample || !gst_sample_get_caps(sample) ||

@@ -37,6 +37,10 @@ public:
     // The area to outline, or none.
     void SetArea(const std::optional<Area>& area);
     std::optional<Area> CurrentArea() const;
+    // Sends the last picture again when the pictures have stopped and it does not show
+    // the current outline (the area changed while it was on its way). Called a few times
+    // a second by the player's thread.
+    void RedrawIfStale();
 
 private:
     explicit CVcdHighlightFilter(bmd::gst::ElementHandle bin);
@@ -55,8 +59,10 @@ private:
     bmd::gst::BufferHandle lastPicture_;  // the last picture in, to send again
     GstSegment segment_{};
     bool haveSegment_ = false;
-    bool atEnd_ = false;           // the pictures stopped: an outline needs the last one again
-    std::uint32_t ownSeqnum_ = 0;  // what this filter sends itself
+    bool atEnd_ = false;             // the pictures stopped: an outline needs the last one again
+    std::uint32_t ownSeqnum_ = 0;    // what this filter sends itself
+    std::optional<Area> drawnArea_;  // the outline the last picture out was given
+    std::mutex redrawMutex_;         // one redraw at a time
     // The outline last drawn and what it was drawn for.
     GstVideoOverlayComposition* cached_ = nullptr;
     PixelRect cachedRect_;

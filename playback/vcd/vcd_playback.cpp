@@ -38,16 +38,18 @@ CVcdPlayback::CVcdPlayback(std::shared_ptr<CVcdDisc> disc, CFilterGraph* graph,
 }
 
 CVcdPlayback::~CVcdPlayback() {
+    // The streaming threads may still run (the graph outlives this): once the handlers
+    // are replaced, none of them reaches this object again.
+    source_->SetDrainedHandler(nullptr);
+    source_->SetAutoPauseHandler(nullptr);
+    source_->SetRestartHandler(nullptr);
+    source_->SetStateRequestHandler(nullptr);
     {
         std::lock_guard lock(reportMutex_);
         quit_ = true;
     }
     wake_.notify_all();
     thread_.join();
-    source_->SetDrainedHandler(nullptr);
-    source_->SetRestartHandler(nullptr);
-    source_->SetAutoPauseHandler(nullptr);
-    source_->SetStateRequestHandler(nullptr);
 }
 
 void CVcdPlayback::Start() {
@@ -335,6 +337,8 @@ void CVcdPlayback::Run() {
             pauses.swap(reportedPauses_);
         }
         source_->FeedPendingSilence();
+        if (highlight_)
+            highlight_->RedrawIfStale();
         const Clock::time_point now = Clock::now();
         const Clock::duration elapsed = now - lastTick;
         lastTick = now;

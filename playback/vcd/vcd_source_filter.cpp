@@ -372,7 +372,7 @@ std::uint64_t CVcdSourceFilter::Generation() const {
 }
 
 void CVcdSourceFilter::SetDrainedHandler(DrainedHandler handler) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(handlersMutex_);
     drained_ = std::move(handler);
 }
 
@@ -382,7 +382,7 @@ void CVcdSourceFilter::SetRestartHandler(std::function<void()> handler) {
 }
 
 void CVcdSourceFilter::SetAutoPauseHandler(AutoPauseHandler handler) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(handlersMutex_);
     autoPause_ = std::move(handler);
 }
 
@@ -417,7 +417,6 @@ GstPadProbeReturn CVcdSourceFilter::OnDownstream(GstPad* pad, GstPadProbeInfo* i
 GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
                                                  GstPadProbeInfo* info) {
     std::vector<double> pauses;
-    AutoPauseHandler autoPause;
     std::uint64_t generation = 0;
     bool endHere = false;
     bool lengthKnown = false;
@@ -444,10 +443,7 @@ GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
                     pauses.push_back(double(at) / GST_SECOND);
             }
             branch.afterFlush = false;
-            if (!pauses.empty()) {
-                autoPause = autoPause_;
-                generation = generation_;
-            }
+            generation = generation_;
             // The end of the item's playing time.
             const GstClockTime stream =
                 gst_segment_to_stream_time(&branch.segment, GST_FORMAT_TIME, pts);
@@ -501,8 +497,11 @@ GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
     if (lengthKnown)
         gst_element_post_message(Element(),
                                  gst_message_new_duration_changed(GST_OBJECT(Element())));
-    if (autoPause)
-        for (const double seconds : pauses) autoPause(generation, seconds);
+    if (!pauses.empty()) {
+        std::lock_guard handlers(handlersMutex_);
+        if (autoPause_)
+            for (const double seconds : pauses) autoPause_(generation, seconds);
+    }
     if (!endHere)
         return branch.cut ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
     // What lies past the playing time is not played: the item ends here.
@@ -579,7 +578,7 @@ void CVcdSourceFilter::OnPadAdded(GstElement*, GstPad* pad, void* self) {
 
 GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo* info, void* self) {
     auto* me = static_cast<CVcdSourceFilter*>(self);
-    DrainedHandler drained;
+    bool drained = false;
     std::uint64_t generation = 0;
     GstClockTime end = 0;
     {
@@ -633,11 +632,14 @@ GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo*
         for (const auto& w : me->watches_)
             if (GST_CLOCK_TIME_IS_VALID(w->end))
                 end = std::max(end, w->end);
-        drained = me->drained_;
+        drained = true;
         generation = me->generation_;
     }
-    if (drained)
-        drained(generation, double(end) / GST_SECOND);
+    if (drained) {
+        std::lock_guard handlers(me->handlersMutex_);
+        if (me->drained_)
+            me->drained_(generation, double(end) / GST_SECOND);
+    }
     return GST_PAD_PROBE_OK;
 }
 

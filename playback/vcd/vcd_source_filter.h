@@ -130,8 +130,11 @@ private:
     bool stopReading_ = false;
     bool lengthAnnounced_ = false;               // the item's length was announced
     std::map<std::uint32_t, Trigger> triggers_;  // by sector, for the current item
-    DrainedHandler drained_;
     std::function<void()> restart_;
+    // The streaming threads' reports are made under this: once a handler is replaced,
+    // the old one is not running and never runs again.
+    std::mutex handlersMutex_;
+    DrainedHandler drained_;
     AutoPauseHandler autoPause_;
     std::function<void(OAFilterState)> stateRequest_;
     std::mutex switchMutex_;  // one item change at a time

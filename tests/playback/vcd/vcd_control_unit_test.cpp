@@ -52,7 +52,8 @@ TEST_F(VideoCdPlayback, nextAndPreviousStepThroughTheTracks) {
     rig.Unit().Next();
     ASSERT_TRUE(WaitForTrack(2));
     const QImage second = WaitForPicture(first, true);
-    EXPECT_TRUE(rig.Unit().IsRunning());
+    // The picture can show while the graph is still on its way back to running.
+    EXPECT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
     // There is no track after the last: Next leaves it playing.
     rig.Unit().Next();
     EXPECT_EQ(Info()->CurrentTrack(), 2);
