@@ -164,9 +164,13 @@ void CVcdHighlightFilter::Redraw() {
         picture = bmd::gst::BufferHandle::Adopt(gst_buffer_copy(lastPicture_.get()));
         gst_segment_copy_into(&segment_, &segment);
     }
-    const GstClockTime pts = GST_BUFFER_PTS(picture.get());
-    if (!GST_CLOCK_TIME_IS_VALID(pts))
+    // A nanosecond later than the picture it repeats: whoever looks for the picture on
+    // screen by its time finds this one.
+    if (!GST_CLOCK_TIME_IS_VALID(GST_BUFFER_PTS(picture.get())))
         return;
+    const GstClockTime pts = GST_BUFFER_PTS(picture.get()) + 1;
+    GST_BUFFER_PTS(picture.get()) = pts;
+    GST_BUFFER_DTS(picture.get()) = GST_CLOCK_TIME_NONE;
     segment.time = gst_segment_to_stream_time(&segment_, GST_FORMAT_TIME, pts);
     if (!GST_CLOCK_TIME_IS_VALID(segment.time))
         return;

@@ -6,7 +6,9 @@
 // menu, a motion menu at its end) the last picture is sent again with the new outline,
 // through the queue so that no caller waits for the renderer.
 //
-// Threads: SetArea from any one thread at a time; the rest runs on streaming threads.
+// Threads: SetArea and RedrawIfStale from one thread at a time, never during a change of
+// the item upstream (the player holds its lock around both); the rest runs on
+// streaming threads. Neither call waits for the renderer.
 
 #include <cstdint>
 #include <memory>

@@ -337,8 +337,11 @@ void CVcdPlayback::Run() {
             pauses.swap(reportedPauses_);
         }
         source_->FeedPendingSilence();
-        if (highlight_)
+        if (highlight_) {
+            // Under the engine's lock: a redraw never meets an item change halfway.
+            std::lock_guard lock(mutex_);
             highlight_->RedrawIfStale();
+        }
         const Clock::time_point now = Clock::now();
         const Clock::duration elapsed = now - lastTick;
         lastTick = now;

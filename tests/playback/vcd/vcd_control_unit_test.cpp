@@ -66,7 +66,8 @@ TEST_F(VideoCdPlayback, nextAndPreviousStepThroughTheTracks) {
 }
 
 TEST_F(VideoCdPlayback, aPbcDiscStartsAtItsStillMenuAndItsSelectionsPlayTheirTracks) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    // The menu without its timeout: it stays however long the steps take.
+    ASSERT_TRUE(Open("menu.cue"));
     ASSERT_TRUE(Info()->HasPlaybackControl());
     EXPECT_EQ(Info()->CurrentListId(), 1);
     EXPECT_EQ(Info()->CurrentTrack(), 0);
@@ -128,7 +129,8 @@ TEST_F(VideoCdPlayback, theMenuTimesOutToItsJumpAndThePlayListsGoOn) {
 }
 
 TEST_F(VideoCdPlayback, stopOnTheStillMenuKeepsItAndPlayGoesOnThere) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    // The menu without its timeout: it stays however long the steps take.
+    ASSERT_TRUE(Open("menu.cue"));
     rig.Bind();
     rig.Unit().Play();
     ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
@@ -144,7 +146,8 @@ TEST_F(VideoCdPlayback, stopOnTheStillMenuKeepsItAndPlayGoesOnThere) {
 }
 
 TEST_F(VideoCdPlayback, pointsInsideTheMenuAreasSelectAndOutsideDoNothing) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    // The menu without its timeout: it stays however long the steps take.
+    ASSERT_TRUE(Open("menu.cue"));
     rig.Bind();
     // Points count only while the disc plays.
     const int w = rig.mainWindow.Widget()->width(), h = rig.mainWindow.Widget()->height();

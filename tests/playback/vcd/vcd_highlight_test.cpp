@@ -1,5 +1,6 @@
-// The outline of the selection area the pointer is on, drawn on the PBC disc's still
-// menu on a real pipeline and read back through the unit's frame capture.
+// The outline of the selection area the pointer is on, drawn on a still menu (the PBC
+// disc's, without its timeout) on a real pipeline and read back through the unit's
+// frame capture.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(VideoCdHighlight, theAreaUnderThePointerIsOutlinedOnTheStillMenu) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    ASSERT_TRUE(Open("menu.cue"));
     rig.Bind();
     rig.Unit().Play();
     ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
@@ -85,20 +86,24 @@ TEST_F(VideoCdHighlight, theAreaUnderThePointerIsOutlinedOnTheStillMenu) {
     QImage none = WaitUntil([&](const QImage& p) { return Left(p) < 0.1 && Right(p) < 0.1; });
     EXPECT_LT(Left(none), 0.1);
 
-    // The redraws were no ends of the menu: it still waits for its timeout there.
+    // The redraws were no ends of the menu: it still waits there, for the user.
     EXPECT_EQ(Info()->CurrentListId(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return Info()->IsWaiting(); }));
     EXPECT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }))
         << rig.Unit().Graph()->LastErrorText().toStdString();
 }
 
 TEST_F(VideoCdHighlight, aSelectionTakenLeavesNoOutlineOnItsTrack) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    ASSERT_TRUE(Open("menu.cue"));
     rig.Bind();
     rig.Unit().Play();
     ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
     const int w = rig.mainWindow.Widget()->width(), h = rig.mainWindow.Widget()->height();
     ASSERT_EQ(rig.Unit().VideoCdSelectAt(w * 3 / 4, h / 2), S_OK);
     WaitUntil([&](const QImage& p) { return Right(p) > 0.8; });
+    // The picture sent again runs from a new start, as after a seek: points count again
+    // once the graph runs.
+    ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); })) << DescribeGraph(rig.Unit());
     ASSERT_EQ(rig.Unit().VideoCdActivateAt(w * 3 / 4, h / 2), S_OK);
     ASSERT_TRUE(WaitForTrack(2));
     // Colour bars: their top row has yellow on the left; the right half has none of the
