@@ -64,7 +64,10 @@ std::optional<std::uint64_t> PesPts(const std::uint8_t* p, std::size_t size) {
 
 }  // namespace
 
-std::optional<std::uint64_t> PackTime(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+std::optional<std::uint64_t> ReadPackTime(const std::uint8_t* data, std::size_t size,
+                                          bool clockToo) {
     if (!data)
         return std::nullopt;
     CReader r(data, size);
@@ -105,7 +108,17 @@ std::optional<std::uint64_t> PackTime(const std::uint8_t* data, std::size_t size
             break;
         r.Skip(length);
     }
-    return scr;
+    return clockToo ? scr : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> PackTime(const std::uint8_t* data, std::size_t size) {
+    return ReadPackTime(data, size, true);
+}
+
+std::optional<std::uint64_t> PackPresentationTime(const std::uint8_t* data, std::size_t size) {
+    return ReadPackTime(data, size, false);
 }
 
 }  // namespace vcd

@@ -15,6 +15,9 @@ namespace vcd {
 // In 90 kHz units. MPEG-1 and MPEG-2 pack headers, system headers, padding and PES
 // packets of both syntaxes. Nothing when the data is no pack or carries no time.
 std::optional<std::uint64_t> PackTime(const std::uint8_t* data, std::size_t size);
+// The presentation time of the first packet in the pack that carries one; nothing when
+// none does (the clock reference does not count).
+std::optional<std::uint64_t> PackPresentationTime(const std::uint8_t* data, std::size_t size);
 
 // 90 kHz units to nanoseconds.
 inline constexpr std::uint64_t MpegTimeToNs(std::uint64_t ticks) {

@@ -17,6 +17,9 @@ constexpr int kMaxStepsAtOnce = 64;
 constexpr int kAreaScale = 256;
 // An auto-pause starts within this of its picture's time.
 constexpr double kPauseTolerance = 0.02;
+// More than this between two looks at the position is a seek, not playback (a scan
+// at 3x moves about 0.12 s between looks).
+constexpr double kLargestStep = 1.0;
 
 }  // namespace
 
@@ -76,6 +79,7 @@ void CVcdPlayback::Highlight(int number) {
 void CVcdPlayback::Apply(PbcStep step) {
     EndHold();
     autoPauseSeconds_ = 0;
+    lastPolled_ = 0.0;
     // The new list's pictures come without an outline.
     if (highlight_)
         highlight_->SetArea(std::nullopt);
@@ -279,16 +283,26 @@ void CVcdPlayback::HoldPipeline(bool hold, std::uint64_t requests) {
 }
 
 bool CVcdPlayback::CheckAutoPause(double position, bool running) {
+    const double previous = lastPolled_;
+    if (position >= 0)
+        lastPolled_ = position;
     if (holding_ || waiting_ || pausePoints_.empty() || !running || position < 0)
         return false;
-    const auto reached = std::find_if(pausePoints_.begin(), pausePoints_.end(),
-                                      [&](double at) { return position >= at - kPauseTolerance; });
-    if (reached == pausePoints_.end())
-        return false;
-    pausePoints_.erase(reached);
+    // A point counts when playback runs over it; a seek over it (or back) does not stop.
+    const bool jumped = position < previous || position - previous > kLargestStep;
+    bool hold = false;
+    for (auto at = pausePoints_.begin(); at != pausePoints_.end();) {
+        const double point = *at - kPauseTolerance;
+        if (position < point) {
+            ++at;
+            continue;
+        }
+        hold = hold || (!jumped && previous < point);
+        at = pausePoints_.erase(at);
+    }
     double rate = 1.0;
     graph_->MediaPosition()->get_Rate(&rate);
-    if (autoPauseSeconds_ == 0 || rate != 1.0)
+    if (!hold || autoPauseSeconds_ == 0 || rate != 1.0)
         return false;  // a scan passes over the points
     holding_ = true;
     holdLeft_.reset();

@@ -93,7 +93,8 @@ private:
     std::optional<Clock::duration> waitLeft_;  // none: wait for the user
     int highlighted_ = 0;
     int autoPauseSeconds_ = 0;         // the current item's, 0 none
-    std::vector<double> pausePoints_;  // the current item's points reached by its data
+    std::vector<double> pausePoints_;  // the current item's points, as read
+    double lastPolled_ = 0.0;          // the position at the thread's last look
     bool holding_ = false;             // in an auto-pause
     std::optional<Clock::duration> holdLeft_;
     std::mutex stateMutex_;  // our own pipeline state changes against the graph's requests

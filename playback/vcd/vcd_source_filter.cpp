@@ -46,6 +46,20 @@ GstBuffer* SilentFrame(int index) {
     return buffer;
 }
 
+// The item's first presentation time: the smallest among its first packs' (what its
+// timeline starts from). Nothing when they carry none.
+std::optional<std::uint64_t> FirstPresentationTime(CVcdDisc& disc, const SectorRange& range) {
+    constexpr std::uint32_t kSectorsLooked = 48;
+    std::vector<std::uint8_t> data;
+    if (!disc.ReadItem(range, 0, std::size_t(kSectorsLooked) * kUserBytesPerSector, &data))
+        return std::nullopt;
+    std::optional<std::uint64_t> first;
+    for (std::size_t at = 0; at + kUserBytesPerSector <= data.size(); at += kUserBytesPerSector)
+        if (const auto pts = PackPresentationTime(data.data() + at, kUserBytesPerSector))
+            first = first ? std::min(*first, *pts) : *pts;
+    return first;
+}
+
 GstElement* MakeQueue() {
     GstElement* queue = gst_element_factory_make("queue", nullptr);
     if (queue)
@@ -77,15 +91,13 @@ struct CVcdSourceFilter::Watch {
 // One output of the filter ("Video" or "Audio") during the current item.
 struct CVcdSourceFilter::Branch {
     GstSegment segment{};
-    bool cut = false;         // past the item's playing time: its data is dropped
-    bool ended = false;       // the item's end went out
-    bool afterFlush = false;  // the first data after a seek decides which points passed
+    bool cut = false;    // past the item's playing time: its data is dropped
+    bool ended = false;  // the item's end went out
 
     void Reset() {
         gst_segment_init(&segment, GST_FORMAT_TIME);
         cut = false;
         ended = false;
-        afterFlush = false;
     }
 };
 
@@ -247,6 +259,7 @@ void CVcdSourceFilter::PlayRange(const SectorRange& range, const ItemPlay& play)
         stopReading_ = false;
         lengthAnnounced_ = false;
         triggers_.clear();
+        itemStart_.reset();
         videoBranch_->Reset();
         audioBranch_->Reset();
         for (const auto& watch : watches_) {
@@ -401,11 +414,39 @@ void CVcdSourceFilter::OnStateChanging(OAFilterState state) {
         handler(state);
 }
 
-void CVcdSourceFilter::NoteTriggers(const std::vector<TriggerSector>& triggers) {
-    std::lock_guard lock(mutex_);
-    for (const TriggerSector& trigger : triggers)
-        if (trigger.time)
-            triggers_.try_emplace(trigger.sector, Trigger{MpegTimeToNs(*trigger.time), false});
+void CVcdSourceFilter::NoteTriggers(std::uint64_t generation, const SectorRange& range,
+                                    const std::vector<TriggerSector>& triggers) {
+    bool needStart = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_)
+            return;  // read for an item that no longer plays
+        needStart = !itemStart_;
+    }
+    // Where the item's timeline starts, read once for an item that has points.
+    std::optional<std::uint64_t> start;
+    if (needStart)
+        start = FirstPresentationTime(*disc_, range);
+    std::vector<double> points;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_)
+            return;
+        if (!itemStart_)
+            itemStart_ = start;
+        for (const TriggerSector& trigger : triggers) {
+            if (!trigger.time || !itemStart_ || !triggers_.insert(trigger.sector).second)
+                continue;
+            const std::uint64_t from =
+                *trigger.time > *itemStart_ ? *trigger.time - *itemStart_ : 0;
+            points.push_back(double(MpegTimeToNs(from)) / GST_SECOND);
+        }
+    }
+    if (points.empty())
+        return;
+    std::lock_guard handlers(handlersMutex_);
+    if (autoPause_)
+        for (const double seconds : points) autoPause_(generation, seconds);
 }
 
 GstPadProbeReturn CVcdSourceFilter::OnDownstream(GstPad* pad, GstPadProbeInfo* info, void* self) {
@@ -416,8 +457,6 @@ GstPadProbeReturn CVcdSourceFilter::OnDownstream(GstPad* pad, GstPadProbeInfo* i
 
 GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
                                                  GstPadProbeInfo* info) {
-    std::vector<double> pauses;
-    std::uint64_t generation = 0;
     bool endHere = false;
     bool lengthKnown = false;
     {
@@ -430,20 +469,6 @@ GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
             const GstClockTime pts = GST_BUFFER_PTS(buffer);
             if (!GST_CLOCK_TIME_IS_VALID(pts))
                 return GST_PAD_PROBE_OK;
-            // Auto-pause points whose time this data has reached.
-            for (auto& [sector, trigger] : triggers_) {
-                if (trigger.passed || trigger.pts > pts)
-                    continue;
-                trigger.passed = true;
-                if (branch.afterFlush)
-                    continue;  // before where a seek went: not paused at
-                const GstClockTime at =
-                    gst_segment_to_stream_time(&branch.segment, GST_FORMAT_TIME, trigger.pts);
-                if (GST_CLOCK_TIME_IS_VALID(at))
-                    pauses.push_back(double(at) / GST_SECOND);
-            }
-            branch.afterFlush = false;
-            generation = generation_;
             // The end of the item's playing time.
             const GstClockTime stream =
                 gst_segment_to_stream_time(&branch.segment, GST_FORMAT_TIME, pts);
@@ -460,9 +485,7 @@ GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
                 case GST_EVENT_FLUSH_STOP:
                     branch.cut = false;
                     branch.ended = false;
-                    branch.afterFlush = true;
                     stopReading_ = false;
-                    for (auto& entry : triggers_) entry.second.passed = false;
                     break;
                 case GST_EVENT_SEGMENT: {
                     const GstSegment* segment = nullptr;
@@ -497,11 +520,6 @@ GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
     if (lengthKnown)
         gst_element_post_message(Element(),
                                  gst_message_new_duration_changed(GST_OBJECT(Element())));
-    if (!pauses.empty()) {
-        std::lock_guard handlers(handlersMutex_);
-        if (autoPause_)
-            for (const double seconds : pauses) autoPause_(generation, seconds);
-    }
     if (!endHere)
         return branch.cut ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
     // What lies past the playing time is not played: the item ends here.
@@ -513,12 +531,14 @@ void CVcdSourceFilter::OnNeedData(GstAppSrc* src, unsigned length, void* self) {
     auto* me = static_cast<CVcdSourceFilter*>(self);
     std::optional<SectorRange> range;
     std::uint64_t offset = 0;
+    std::uint64_t generation = 0;
     bool stop = false;
     {
         std::lock_guard lock(me->mutex_);
         range = me->range_;
         offset = me->readOffset_;
         stop = me->stopReading_;
+        generation = me->generation_;
     }
     me->FeedPendingSilence();
     if (!range || stop) {
@@ -530,7 +550,7 @@ void CVcdSourceFilter::OnNeedData(GstAppSrc* src, unsigned length, void* self) {
     const bool read =
         me->disc_->ReadItem(*range, offset, std::min(length, kMaxRead), &data, &triggers);
     if (!triggers.empty())
-        me->NoteTriggers(triggers);
+        me->NoteTriggers(generation, *range, triggers);
     if (!read) {
         GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
                                             "The VideoCD cannot be read");

@@ -18,7 +18,7 @@
 // An item may play only its first part (a play list's playing time): past it, data is
 // dropped and the item ends there. An item started while the graph plays at another
 // rate (a scan) plays at that rate too. The auto-pause points of the item (sectors with
-// the trigger bit) are reported as their data leaves the filter.
+// the trigger bit) are reported as they are read.
 //
 // Threads: PlayRange and EndStream from any one thread at a time; the handlers are
 // called on streaming threads (the state handler on the graph's thread) and must not
@@ -26,10 +26,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "playback/graph/graph_filter.h"
@@ -73,8 +73,8 @@ public:
     // A seek arrived after the end of the disc (Play at the end): the disc starts over.
     // Called on the seeking thread; the seek itself is dropped.
     void SetRestartHandler(std::function<void()> handler);
-    // The data of an auto-pause point of item `generation` left the filter; its picture
-    // is shown at `seconds` on the item's timeline.
+    // An auto-pause point of item `generation` was read: its picture is shown at
+    // `seconds` on the item's timeline (from the item's first presentation time).
     using AutoPauseHandler = std::function<void(std::uint64_t generation, double seconds)>;
     void SetAutoPauseHandler(AutoPauseHandler handler);
     // The graph is asked to run, pause or stop (on the graph's thread, before it does).
@@ -83,10 +83,7 @@ public:
 private:
     struct Watch;
     struct Branch;
-    struct Trigger {
-        GstClockTime pts = GST_CLOCK_TIME_NONE;  // on the item's stream clock
-        bool passed = false;
-    };
+
     CVcdSourceFilter(bmd::gst::ElementHandle bin, std::shared_ptr<CVcdDisc> disc);
     bool BuildOutputs();
     void BuildChain();
@@ -94,7 +91,8 @@ private:
     void SyncChain();
     bool OnBusMessage(GstMessage* message) override;
     void OnStateChanging(OAFilterState state) override;
-    void NoteTriggers(const std::vector<TriggerSector>& triggers);
+    void NoteTriggers(std::uint64_t generation, const SectorRange& range,
+                      const std::vector<TriggerSector>& triggers);
     GstPadProbeReturn OnBranchData(Branch& branch, GstPad* pad, GstPadProbeInfo* info);
     void FeedSilence();
     bool Streaming() const;
@@ -128,8 +126,9 @@ private:
     ItemPlay play_;
     double chainRate_ = 1.0;  // the rate the item's segments are given; 1 once a seek set it
     bool stopReading_ = false;
-    bool lengthAnnounced_ = false;               // the item's length was announced
-    std::map<std::uint32_t, Trigger> triggers_;  // by sector, for the current item
+    bool lengthAnnounced_ = false;            // the item's length was announced
+    std::set<std::uint32_t> triggers_;        // the current item's points reported, by sector
+    std::optional<std::uint64_t> itemStart_;  // its first presentation time (90 kHz)
     std::function<void()> restart_;
     // The streaming threads' reports are made under this: once a handler is replaced,
     // the old one is not running and never runs again.
