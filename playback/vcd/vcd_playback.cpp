@@ -17,9 +17,6 @@ constexpr int kMaxStepsAtOnce = 64;
 constexpr int kAreaScale = 256;
 // An auto-pause starts within this of its picture's time.
 constexpr double kPauseTolerance = 0.02;
-// More than this between two looks at the position is a seek, not playback (a scan
-// at 3x moves about 0.12 s between looks).
-constexpr double kLargestStep = 1.0;
 
 }  // namespace
 
@@ -80,6 +77,7 @@ void CVcdPlayback::Apply(PbcStep step) {
     EndHold();
     autoPauseSeconds_ = 0;
     lastPolled_ = 0.0;
+    lastSeeks_ = source_->SeekCount();
     // The new list's pictures come without an outline.
     if (highlight_)
         highlight_->SetArea(std::nullopt);
@@ -284,12 +282,15 @@ void CVcdPlayback::HoldPipeline(bool hold, std::uint64_t requests) {
 
 bool CVcdPlayback::CheckAutoPause(double position, bool running) {
     const double previous = lastPolled_;
+    const std::uint64_t seeks = source_->SeekCount();
+    const bool sought = seeks != lastSeeks_;
     if (position >= 0)
         lastPolled_ = position;
+    lastSeeks_ = seeks;
     if (holding_ || waiting_ || pausePoints_.empty() || !running || position < 0)
         return false;
     // A point counts when playback runs over it; a seek over it (or back) does not stop.
-    const bool jumped = position < previous || position - previous > kLargestStep;
+    const bool jumped = sought || position < previous;
     bool hold = false;
     for (auto at = pausePoints_.begin(); at != pausePoints_.end();) {
         const double point = *at - kPauseTolerance;

@@ -95,6 +95,7 @@ private:
     int autoPauseSeconds_ = 0;         // the current item's, 0 none
     std::vector<double> pausePoints_;  // the current item's points, as read
     double lastPolled_ = 0.0;          // the position at the thread's last look
+    std::uint64_t lastSeeks_ = 0;      // the source's seeks then
     bool holding_ = false;             // in an auto-pause
     std::optional<Clock::duration> holdLeft_;
     std::mutex stateMutex_;  // our own pipeline state changes against the graph's requests

@@ -379,6 +379,11 @@ bool CVcdSourceFilter::Ended() const {
     return ended_;
 }
 
+std::uint64_t CVcdSourceFilter::SeekCount() const {
+    std::lock_guard lock(mutex_);
+    return seeks_;
+}
+
 std::uint64_t CVcdSourceFilter::Generation() const {
     std::lock_guard lock(mutex_);
     return generation_;
@@ -686,6 +691,8 @@ GstPadProbeReturn CVcdSourceFilter::OnUpstreamEvent(GstPad* pad, GstPadProbeInfo
                 me->range_ && !me->range_->hasAudio && GST_PAD_PARENT(pad) == me->audioQueue_;
             // A seek brings its own rate to the demultiplexer.
             me->chainRate_ = 1.0;
+            if (GST_PAD_PARENT(pad) == me->videoQueue_)
+                ++me->seeks_;
             if (!silentBranch)
                 return GST_PAD_PROBE_OK;
         }

@@ -65,6 +65,8 @@ public:
     void FeedPendingSilence();
     // Counts PlayRange and EndStream calls; a drained report names the one it is for.
     std::uint64_t Generation() const;
+    // Counts the seeks that reached an item (a jump within it, not playback).
+    std::uint64_t SeekCount() const;
 
     // Every watched renderer had the end of the item numbered `generation`; `endSeconds`
     // is where its last picture ends on the item's timeline.
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<Branch> videoBranch_, audioBranch_;
     ItemPlay play_;
     double chainRate_ = 1.0;  // the rate the item's segments are given; 1 once a seek set it
+    std::uint64_t seeks_ = 0;
     bool stopReading_ = false;
     bool lengthAnnounced_ = false;            // the item's length was announced
     std::set<std::uint32_t> triggers_;        // the current item's points reported, by sector
