@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "playback/vcd/vcd_pack_time.h"
 #include "playback/vcd/vcd_pbc.h"
 #include "playback/vcd/vcd_psd.h"
 
@@ -20,6 +21,8 @@ void CheckList(const vcd::PbcTable& table, int list) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4)
         return 0;
+    // The same bytes as a sector's pack: its time is read without reading past them.
+    vcd::PackTime(data + 4, size - 4);
     // Byte 0: the offset multiplier; 1-2: the track and segment counts; 3: the LOT's size
     // in bytes (times 2); the rest: the LOT, then the PSD.
     const unsigned multiplier = 1 + data[0] % 8;
@@ -58,13 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 engine.Return();
                 break;
             case 5:
-                engine.Default();
+                engine.Default(psd[i] / 8 % 4);
                 break;
             case 6:
-                engine.Select(psd[i] / 8);
+                engine.Select(psd[i] / 8, psd[i] & 0x80);
                 break;
             default:
                 engine.SelectionAt(psd[i], psd[(i + 1) % psdSize]);
+                engine.AreaOf(psd[i] / 8);
                 break;
         }
         CheckList(*table, engine.CurrentList());

@@ -207,6 +207,8 @@ public:
     // open.
     HRESULT VideoCdSelectNumber(int32_t number);
     HRESULT VideoCdReturn();
+    // The current selection list's default selection (on success Play, as a number does).
+    HRESULT VideoCdSelectDefault();
     HRESULT VideoCdSelectAt(int32_t x, int32_t y);
     HRESULT VideoCdActivateAt(int32_t x, int32_t y);
     // What the open VideoCD tells about itself (null when none is open).

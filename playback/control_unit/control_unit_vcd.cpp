@@ -91,6 +91,15 @@ HRESULT CBmdControlUnit::VideoCdReturn() {
     return hr;
 }
 
+HRESULT CBmdControlUnit::VideoCdSelectDefault() {
+    if (!IsVideoCdOpen())
+        return E_NOINTERFACE;
+    const HRESULT hr = vcdControl_->SelectDefault();
+    if (SUCCEEDED(hr))
+        Play();
+    return hr;
+}
+
 bool CBmdControlUnit::IsGraphRunningNow() {
     OAFilterState state = State_Stopped;
     return graph_ && graph_->MediaControl()->GetState(0, &state) == S_OK && state == State_Running;

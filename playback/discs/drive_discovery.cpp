@@ -27,15 +27,37 @@ bool IsDriveRootWithFolder(const IOpticalDrives& drives, const QString& root,
     return IsOpticalDriveRoot(drives, root) && HasFolder(root, folder);
 }
 
+std::vector<OpticalDrive> FindDrivesWithFolder(const IOpticalDrives& drives,
+                                               const QString& folder) {
+    std::vector<OpticalDrive> found;
+    for (const OpticalDrive& drive : drives.Drives())
+        if (!drive.mountPoint.isEmpty() && HasFolder(drive.mountPoint, folder))
+            found.push_back(drive);
+    return found;
+}
+
 QByteArray DrivesWithFolder(const IOpticalDrives& drives, const QString& folder) {
     QByteArray list;
-    for (const OpticalDrive& drive : drives.Drives()) {
-        if (drive.mountPoint.isEmpty() || !HasFolder(drive.mountPoint, folder))
-            continue;
+    for (const OpticalDrive& drive : FindDrivesWithFolder(drives, folder)) {
         list += drive.mountPoint.toLocal8Bit();
         list += '\0';
     }
     return list;
+}
+
+QString FirstDeviceWithFolder(const IOpticalDrives& drives, const QString& folder) {
+    const std::vector<OpticalDrive> found = FindDrivesWithFolder(drives, folder);
+    return found.empty() ? QString() : found.front().device;
+}
+
+QString DeviceOfDriveRoot(const IOpticalDrives& drives, const QString& root) {
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return {};
+    const QString wanted = QDir(root).canonicalPath();
+    for (const OpticalDrive& drive : drives.Drives())
+        if (!drive.mountPoint.isEmpty() && QDir(drive.mountPoint).canonicalPath() == wanted)
+            return drive.device;
+    return {};
 }
 
 int CopyDriveList(const QByteArray& list, int size, char* buffer) {

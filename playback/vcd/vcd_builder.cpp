@@ -51,12 +51,13 @@ public:
         std::shared_ptr<vcd::CVcdSourceFilter> source_filter = vcd::CVcdSourceFilter::Make(disc);
         if (!graph || !source_filter || FAILED(graph->AddFilter(source_filter)))
             return E_FAIL;
-        const HRESULT hr = Connect(*graph, *source_filter);
+        std::shared_ptr<vcd::CVcdHighlightFilter> highlight;
+        const HRESULT hr = Connect(*graph, *source_filter, &highlight);
         if (FAILED(hr))
             return hr;
         graph_ = std::move(graph);
         source_ = std::move(source_filter);
-        playback_ = std::make_unique<vcd::CVcdPlayback>(disc, graph_.get(), source_);
+        playback_ = std::make_unique<vcd::CVcdPlayback>(disc, graph_.get(), source_, highlight);
         rendered_ = true;
         playback_->Start();
         return S_OK;
@@ -84,9 +85,11 @@ public:
     }
 
 private:
-    // Source "Video" -> decoder -> "Video Renderer"; "Audio" -> decoder -> the audio
-    // renderer. The video has to connect; a disc whose audio cannot play plays silent.
-    static HRESULT Connect(CFilterGraph& graph, vcd::CVcdSourceFilter& source) {
+    // Source "Video" -> decoder -> highlight -> "Video Renderer"; "Audio" -> decoder ->
+    // the audio renderer. The video has to connect; a disc whose audio cannot play plays
+    // silent; without the overlay element the areas are not outlined.
+    static HRESULT Connect(CFilterGraph& graph, vcd::CVcdSourceFilter& source,
+                           std::shared_ptr<vcd::CVcdHighlightFilter>* highlight) {
         std::shared_ptr<CGraphFilter> videoDecoder, videoRenderer;
         if (FAILED(graph.AddRegisteredFilter(QString::fromLatin1(kVidSubDecoderFilterName),
                                              &videoDecoder)) ||
@@ -95,10 +98,25 @@ private:
             return VFW_E_CANNOT_RENDER;
         const CGraphPin rendererInput = videoRenderer->FindPin(QStringLiteral("Input"));
         if (FAILED(graph.Connect(source.FindPin(QStringLiteral("Video")),
-                                 videoDecoder->FindPin(QStringLiteral("Video")))) ||
-            FAILED(graph.Connect(videoDecoder->FindPin(QStringLiteral("Output")), rendererInput)))
+                                 videoDecoder->FindPin(QStringLiteral("Video")))))
             return VFW_E_CANNOT_RENDER;
-        source.WatchRenderer(rendererInput);
+        CGraphPin decoded = videoDecoder->FindPin(QStringLiteral("Output"));
+        // The renderer's pictures are watched where they enter the highlight: what it
+        // sends again to redraw an outline is no new end of an item.
+        CGraphPin watched = rendererInput;
+        if (auto outline = vcd::CVcdHighlightFilter::Make();
+            outline && SUCCEEDED(graph.AddFilter(outline))) {
+            if (SUCCEEDED(graph.Connect(decoded, outline->FindPin(QStringLiteral("Input"))))) {
+                watched = outline->FindPin(QStringLiteral("Input"));
+                decoded = outline->FindPin(QStringLiteral("Output"));
+                *highlight = outline;
+            } else {
+                graph.RemoveFilter(outline);
+            }
+        }
+        if (FAILED(graph.Connect(decoded, rendererInput)))
+            return VFW_E_CANNOT_RENDER;
+        source.WatchRenderer(watched);
 
         std::shared_ptr<CGraphFilter> audioDecoder, audioRenderer;
         if (SUCCEEDED(graph.AddRegisteredFilter(QString::fromLatin1(kAudioDecoderFilterName),

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "playback/vcd/vcd_pack_time.h"
+
 namespace vcd {
 
 namespace {
@@ -93,6 +95,7 @@ std::unique_ptr<CVcdDisc> CVcdDisc::Open(const std::string& source, Failure* fai
         disc->entries_.push_back({std::uint32_t(lsn),
                                   track->firstLsn + track->sectors - std::uint32_t(lsn), true,
                                   false});
+        disc->entryTracks_.push_back(int(track - disc->tracks_.begin()) + 1);
     }
     const unsigned segmentCount = vcdinfo_get_num_segments(info);
     for (unsigned segment = 0; segment < segmentCount && segment < 1980; ++segment) {
@@ -120,6 +123,10 @@ std::unique_ptr<CVcdDisc> CVcdDisc::Open(const std::string& source, Failure* fai
         const DiscCounts counts{disc->TrackCount(), disc->EntryCount(), disc->SegmentCount()};
         const bool extended =
             vcdinfo_get_psd_x_size(info) > 0 && vcdinfo_get_lot_x(info) && vcdinfo_get_psd_x(info);
+        // The extended tables come with the open; the others (all a Super VideoCD has,
+        // whose selection lists carry their areas themselves) are read on request.
+        if (!extended && !vcdinfo_read_psd(info))
+            return fail(Failure::kDamaged, "the playback control cannot be read");
         const auto* lot = reinterpret_cast<const std::uint8_t*>(extended ? vcdinfo_get_lot_x(info)
                                                                          : vcdinfo_get_lot(info));
         const std::uint8_t* psd = extended ? vcdinfo_get_psd_x(info) : vcdinfo_get_psd(info);
@@ -158,7 +165,18 @@ std::optional<SectorRange> CVcdDisc::RangeOf(const PlayItem& item) const {
     return std::nullopt;
 }
 
-bool CVcdDisc::ReadSector(std::uint32_t lsn, std::uint8_t* userData) {
+int CVcdDisc::EntryInTrack(int track, std::uint32_t sector) const {
+    if (track < 1 || track > TrackCount())
+        return 0;
+    const std::uint64_t at = std::uint64_t(tracks_[track - 1].firstLsn) + sector;
+    int passed = 0;
+    for (std::size_t e = 0; e < entries_.size(); ++e)
+        if (entryTracks_[e] == track && entries_[e].firstLsn <= at)
+            ++passed;
+    return passed > 0 ? passed - 1 : 0;
+}
+
+bool CVcdDisc::ReadSector(std::uint32_t lsn, std::uint8_t* userData, std::uint8_t* submode) {
     // Mode 2 read with form 2: the 8-byte subheader, then the 2324 user bytes.
     std::uint8_t raw[M2RAW_SECTOR_SIZE];
     std::lock_guard lock(readMutex_);
@@ -166,11 +184,14 @@ bool CVcdDisc::ReadSector(std::uint32_t lsn, std::uint8_t* userData) {
     if (!cdio || cdio_read_mode2_sector(cdio, raw, lsn_t(lsn), true) != DRIVER_OP_SUCCESS)
         return false;
     std::memcpy(userData, raw + CDIO_CD_SUBHEADER_SIZE, kUserBytesPerSector);
+    if (submode)
+        *submode = raw[2];  // file, channel, submode, coding
     return true;
 }
 
 bool CVcdDisc::ReadItem(const SectorRange& range, std::uint64_t offset, std::size_t bytes,
-                        std::vector<std::uint8_t>* out) {
+                        std::vector<std::uint8_t>* out, std::vector<TriggerSector>* triggers) {
+    constexpr std::uint8_t kTriggerBit = 0x10;
     out->clear();
     const std::uint64_t size = std::uint64_t(range.sectors) * kUserBytesPerSector;
     if (offset >= size)
@@ -183,8 +204,12 @@ bool CVcdDisc::ReadItem(const SectorRange& range, std::uint64_t offset, std::siz
         const std::uint64_t at = offset + done;
         const auto index = std::uint32_t(at / kUserBytesPerSector);
         const std::size_t within = std::size_t(at % kUserBytesPerSector);
-        if (!ReadSector(range.firstLsn + index, sector))
+        std::uint8_t submode = 0;
+        if (!ReadSector(range.firstLsn + index, sector, &submode))
             return false;
+        // Reads may cut a sector in two: the caller counts each sector once.
+        if (triggers && (submode & kTriggerBit))
+            triggers->push_back({index, PackTime(sector, kUserBytesPerSector)});
         const std::size_t take = std::min(bytes - done, std::size_t(kUserBytesPerSector) - within);
         std::memcpy(out->data() + done, sector + within, take);
         done += take;

@@ -22,6 +22,13 @@ namespace vcd {
 
 inline constexpr int kUserBytesPerSector = 2324;
 
+// A sector of an item marked as an auto-pause point (the trigger bit of its subheader),
+// with the time of its pack (90 kHz units) when it has one.
+struct TriggerSector {
+    std::uint32_t sector = 0;  // from the range's first sector
+    std::optional<std::uint64_t> time;
+};
+
 // A stretch of sectors that plays as one MPEG stream.
 struct SectorRange {
     std::uint32_t firstLsn = 0;
@@ -52,14 +59,19 @@ public:
     // Where an item's data lies; null for "play nothing" or an item the disc lacks.
     std::optional<SectorRange> RangeOf(const PlayItem& item) const;
 
+    // Which entry point of `track` lies at or before `sector` (from the track's start):
+    // 0 for its first entry (or none), 1 for the next, ...
+    int EntryInTrack(int track, std::uint32_t sector) const;
+
     // Reads `bytes` user bytes of the range from `offset` into `out` (resized to what
     // was read; shorter at the range's end). False when the disc cannot be read there.
+    // `triggers`, when given, gets the auto-pause sectors among those read.
     bool ReadItem(const SectorRange& range, std::uint64_t offset, std::size_t bytes,
-                  std::vector<std::uint8_t>* out);
+                  std::vector<std::uint8_t>* out, std::vector<TriggerSector>* triggers = nullptr);
 
 private:
     CVcdDisc() = default;
-    bool ReadSector(std::uint32_t lsn, std::uint8_t* userData);
+    bool ReadSector(std::uint32_t lsn, std::uint8_t* userData, std::uint8_t* submode = nullptr);
 
     _VcdInfo* info_ = nullptr;
     std::mutex readMutex_;
@@ -67,6 +79,7 @@ private:
     bool superVideoCd_ = false;
     std::vector<SectorRange> tracks_;   // MPEG tracks 1..
     std::vector<SectorRange> entries_;  // entry 0..: from the entry to its track's end
+    std::vector<int> entryTracks_;      // the track of each entry
     std::vector<SectorRange> segments_;
     std::optional<PbcTable> pbc_;
 };

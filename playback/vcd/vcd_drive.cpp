@@ -1,9 +1,7 @@
 #include "playback/vcd/vcd_drive.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "app/platform/optical_drives.h"
+#include "playback/discs/drive_discovery.h"
 
 namespace vcd {
 
@@ -14,21 +12,12 @@ const QString kVideoCdFolder = QStringLiteral("VCD");
 }  // namespace
 
 QString FindFirstVideoCdDevice(const IOpticalDrives& drives) {
-    for (const OpticalDrive& drive : drives.Drives())
-        if (!drive.mountPoint.isEmpty() &&
-            IsDriveRootWithFolder(drives, drive.mountPoint, kVideoCdFolder))
-            return drive.device;
-    return {};
+    return discs::FirstDeviceWithFolder(drives, kVideoCdFolder);
 }
 
 QString VideoCdSourceFor(const IOpticalDrives& drives, const QString& source) {
-    if (!QFileInfo(source).isDir())
-        return source;
-    const QString wanted = QDir(source).canonicalPath();
-    for (const OpticalDrive& drive : drives.Drives())
-        if (!drive.mountPoint.isEmpty() && QDir(drive.mountPoint).canonicalPath() == wanted)
-            return drive.device;
-    return source;
+    const QString device = discs::DeviceOfDriveRoot(drives, source);
+    return device.isEmpty() ? source : device;
 }
 
 }  // namespace vcd

@@ -1,6 +1,7 @@
 #pragma once
 // Where a VideoCD is: the optical drive whose mounted disc has a "VCD" folder (in any
-// case), and the device node libcdio reads it through.
+// case), and the device node libcdio reads it through. Found by the drive discovery the
+// control unit's drive lists use (playback/discs).
 
 #include <QString>
 

@@ -49,6 +49,10 @@ public:
     virtual int CurrentTrack() const = 0;
     // The selection last highlighted with SelectAt (0 none).
     virtual int HighlightedSelection() const = 0;
+    // Waiting after an item (a play list's wait time, a selection list's timeout).
+    virtual bool IsWaiting() const = 0;
+    // Paused at an auto-pause point of the item (the graph still reports running).
+    virtual bool IsAutoPaused() const = 0;
 };
 
 class IVideoCdBuilder {

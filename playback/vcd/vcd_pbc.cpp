@@ -49,21 +49,33 @@ PbcStep CPbcEngine::Enter(int list) {
         timesPlayed_ = 0;
         waiting_ = false;
         const PbcList* current = List();
-        if (!current || current->kind == PbcList::Kind::kEnd) {
+        if (!current || current->kind == PbcList::Kind::kEnd ||
+            current->kind == PbcList::Kind::kCommand) {
             ended_ = true;
             return EndStep();
         }
         const PbcStep step = PlayCurrent();
         if (step.kind != PbcStep::Kind::kWait || step.waitSeconds != 0)
             return step;
-        const int after =
-            current->kind == PbcList::Kind::kPlayList ? current->next : current->timeoutList;
-        if (after == kNoList)
-            return WaitStep(kWaitForever);
+        const bool playList = current->kind == PbcList::Kind::kPlayList;
+        const int after = playList ? current->next : current->timeoutList;
+        if (after == kNoList) {
+            if (!playList)
+                return WaitStep(kWaitForever);
+            ended_ = true;
+            return EndStep();
+        }
         list = after;
     }
     ended_ = true;
     return EndStep();
+}
+
+PbcStep CPbcEngine::PlayListItem(const PbcList& list) const {
+    PbcStep step = PlayStep(list.items[itemIndex_]);
+    step.playingTime15 = list.playingTime15;
+    step.autoPauseSeconds = list.autoWaitSeconds;
+    return step;
 }
 
 PbcStep CPbcEngine::PlayCurrent() {
@@ -71,10 +83,10 @@ PbcStep CPbcEngine::PlayCurrent() {
     if (current->kind == PbcList::Kind::kPlayList) {
         while (itemIndex_ < int(current->items.size())) {
             if (current->items[itemIndex_].kind != ItemKind::kNothing)
-                return PlayStep(current->items[itemIndex_]);
+                return PlayListItem(*current);
             ++itemIndex_;
         }
-        return AfterItems();
+        return AfterItems();  // a list with nothing to play still waits its wait time
     }
     if (current->item.kind == ItemKind::kNothing)
         return AfterItems();
@@ -103,8 +115,9 @@ PbcStep CPbcEngine::ItemEnded() {
     if (!current || waiting_)
         return WaitStep(kWaitForever);
     if (current->kind == PbcList::Kind::kPlayList) {
-        ++itemIndex_;
-        return Settle(PlayCurrent());
+        // The wait time follows every item of the list.
+        waiting_ = true;
+        return Settle(WaitStep(current->waitSeconds));
     }
     ++timesPlayed_;
     // A loop count of 0 repeats the item until the user chooses.
@@ -129,18 +142,30 @@ PbcStep CPbcEngine::WaitElapsed() {
     return AfterWait();
 }
 
+// The wait after a play list's item is over: its next item, else its next list.
+PbcStep CPbcEngine::AfterPlayListItem() {
+    const PbcList* current = List();
+    waiting_ = false;
+    ++itemIndex_;
+    while (itemIndex_ < int(current->items.size())) {
+        if (current->items[itemIndex_].kind != ItemKind::kNothing)
+            return PlayListItem(*current);
+        ++itemIndex_;
+    }
+    if (current->next == kNoList) {
+        ended_ = true;
+        return EndStep();
+    }
+    return Enter(current->next);
+}
+
 PbcStep CPbcEngine::AfterWait() {
     const PbcList* current = List();
-    const int after =
-        current->kind == PbcList::Kind::kPlayList ? current->next : current->timeoutList;
-    if (after == kNoList) {
-        if (current->kind == PbcList::Kind::kPlayList) {
-            ended_ = true;
-            return EndStep();
-        }
+    if (current->kind == PbcList::Kind::kPlayList)
+        return AfterPlayListItem();
+    if (current->timeoutList == kNoList)
         return WaitStep(kWaitForever);  // a menu without a timeout waits for the user
-    }
-    return Enter(after);
+    return Enter(current->timeoutList);
 }
 
 std::optional<PbcStep> CPbcEngine::Next() {
@@ -179,17 +204,31 @@ std::optional<PbcStep> CPbcEngine::Return() {
     return Enter(current->ret);
 }
 
-std::optional<PbcStep> CPbcEngine::Default() {
-    const PbcList* current = List();
-    if (!current || current->kind != PbcList::Kind::kSelection || current->defaultList == kNoList)
-        return std::nullopt;
-    ended_ = false;
-    return Enter(current->defaultList);
-}
-
-std::optional<PbcStep> CPbcEngine::Select(int number) {
+std::optional<PbcStep> CPbcEngine::Default(int entryInTrack) {
     const PbcList* current = List();
     if (!current || current->kind != PbcList::Kind::kSelection)
+        return std::nullopt;
+    int target = current->defaultList;
+    if (current->multiDefault) {
+        target = entryInTrack >= 0 && entryInTrack < int(current->selections.size())
+                     ? current->selections[entryInTrack]
+                     : kNoList;
+    }
+    if (target == kNoList)
+        return std::nullopt;
+    ended_ = false;
+    return Enter(target);
+}
+
+bool CPbcEngine::DefaultFollowsEntry() const {
+    const PbcList* current = List();
+    return current && current->kind == PbcList::Kind::kSelection && current->multiDefault;
+}
+
+std::optional<PbcStep> CPbcEngine::Select(int number, bool byArea) {
+    const PbcList* current = List();
+    if (!current || current->kind != PbcList::Kind::kSelection ||
+        (!current->numbersEnabled && !byArea))
         return std::nullopt;
     const int index = number - current->baseSelection;
     if (index < 0 || index >= int(current->selections.size()) ||
@@ -207,6 +246,20 @@ int CPbcEngine::SelectionAt(int x, int y) const {
         if (current->areas[i] && current->areas[i]->Contains(x, y))
             return current->baseSelection + i;
     return 0;
+}
+
+}  // namespace vcd
+
+namespace vcd {
+
+std::optional<Area> CPbcEngine::AreaOf(int number) const {
+    const PbcList* current = List();
+    if (!current || current->kind != PbcList::Kind::kSelection)
+        return std::nullopt;
+    const int index = number - current->baseSelection;
+    if (index < 0 || index >= int(current->areas.size()))
+        return std::nullopt;
+    return current->areas[index];
 }
 
 }  // namespace vcd

@@ -15,30 +15,41 @@ constexpr double kEndTolerance = 0.1;
 constexpr auto kStallTime = std::chrono::milliseconds(1500);
 constexpr int kMaxStepsAtOnce = 64;
 constexpr int kAreaScale = 256;
+// An auto-pause starts within this of its picture's time.
+constexpr double kPauseTolerance = 0.02;
 
 }  // namespace
 
 CVcdPlayback::CVcdPlayback(std::shared_ptr<CVcdDisc> disc, CFilterGraph* graph,
-                           std::shared_ptr<CVcdSourceFilter> source)
+                           std::shared_ptr<CVcdSourceFilter> source,
+                           std::shared_ptr<CVcdHighlightFilter> highlight)
     : disc_(std::move(disc)),
       graph_(graph),
       source_(std::move(source)),
+      highlight_(std::move(highlight)),
       engine_(disc_->Pbc(), disc_->TrackCount()) {
     source_->SetDrainedHandler(
         [this](std::uint64_t generation, double end) { OnDrained(generation, end); });
     source_->SetRestartHandler([this] { PlayFromStart(); });
+    source_->SetAutoPauseHandler(
+        [this](std::uint64_t generation, double seconds) { OnAutoPause(generation, seconds); });
+    source_->SetStateRequestHandler([this](OAFilterState) { OnStateRequest(); });
     thread_ = std::thread([this] { Run(); });
 }
 
 CVcdPlayback::~CVcdPlayback() {
+    // The streaming threads may still run (the graph outlives this): once the handlers
+    // are replaced, none of them reaches this object again.
+    source_->SetDrainedHandler(nullptr);
+    source_->SetAutoPauseHandler(nullptr);
+    source_->SetRestartHandler(nullptr);
+    source_->SetStateRequestHandler(nullptr);
     {
         std::lock_guard lock(reportMutex_);
         quit_ = true;
     }
     wake_.notify_all();
     thread_.join();
-    source_->SetDrainedHandler(nullptr);
-    source_->SetRestartHandler(nullptr);
 }
 
 void CVcdPlayback::Start() {
@@ -46,7 +57,30 @@ void CVcdPlayback::Start() {
     Apply(engine_.Start());
 }
 
+void CVcdPlayback::EndHold() {
+    pausePoints_.clear();
+    if (!std::exchange(holding_, false))
+        return;
+    holdLeft_.reset();
+    // The graph was running when the pause began and nobody asked for another state
+    // since (that would have ended the pause): it runs on with the new item.
+    gst_element_set_state(graph_->Pipeline(), GST_STATE_PLAYING);
+}
+
+void CVcdPlayback::Highlight(int number) {
+    highlighted_ = number;
+    if (highlight_)
+        highlight_->SetArea(number ? engine_.AreaOf(number) : std::nullopt);
+}
+
 void CVcdPlayback::Apply(PbcStep step) {
+    EndHold();
+    autoPauseSeconds_ = 0;
+    lastPolled_ = 0.0;
+    lastSeeks_ = source_->SeekCount();
+    // The new list's pictures come without an outline.
+    if (highlight_)
+        highlight_->SetArea(std::nullopt);
     for (int i = 0; i < kMaxStepsAtOnce; ++i) {
         waiting_ = false;
         waitLeft_.reset();
@@ -59,7 +93,11 @@ void CVcdPlayback::Apply(PbcStep step) {
                     continue;
                 }
                 item_ = step.item;
-                source_->PlayRange(*range);
+                ItemPlay play;
+                graph_->MediaPosition()->get_Rate(&play.rate);
+                play.playSeconds = step.playingTime15 / 15.0;
+                autoPauseSeconds_ = step.autoPauseSeconds;
+                source_->PlayRange(*range, play);
                 return;
             }
             case PbcStep::Kind::kWait:
@@ -115,7 +153,20 @@ HRESULT CVcdPlayback::SelectNumber(int number) {
 
 HRESULT CVcdPlayback::SelectDefault() {
     std::lock_guard lock(mutex_);
-    return ApplyCommand(engine_.Default());
+    int entry = 0;
+    if (engine_.DefaultFollowsEntry() && item_.kind == ItemKind::kTrack) {
+        // The sector on screen, from how far into the track the picture is.
+        const std::optional<SectorRange> range = disc_->RangeOf(item_);
+        gint64 length = -1;
+        const double position = GraphPosition();
+        if (range && position > 0 &&
+            gst_element_query_duration(graph_->Pipeline(), GST_FORMAT_TIME, &length) &&
+            length > 0) {
+            const double share = std::min(1.0, position * GST_SECOND / double(length));
+            entry = disc_->EntryInTrack(item_.number, std::uint32_t(share * range->sectors));
+        }
+    }
+    return ApplyCommand(engine_.Default(entry));
 }
 
 // The point in the renderer window, scaled to the 0..255 square of selection areas.
@@ -131,7 +182,7 @@ int CVcdPlayback::SelectionAtPoint(int32_t x, int32_t y) {
 
 HRESULT CVcdPlayback::SelectAt(int32_t x, int32_t y) {
     std::lock_guard lock(mutex_);
-    highlighted_ = SelectionAtPoint(x, y);
+    Highlight(SelectionAtPoint(x, y));
     return highlighted_ ? S_OK : S_FALSE;
 }
 
@@ -140,7 +191,7 @@ HRESULT CVcdPlayback::ActivateAt(int32_t x, int32_t y) {
     const int number = SelectionAtPoint(x, y);
     if (!number)
         return S_FALSE;
-    return ApplyCommand(engine_.Select(number));
+    return ApplyCommand(engine_.Select(number, true));
 }
 
 HRESULT CVcdPlayback::Scan(double rate) {
@@ -184,6 +235,16 @@ int CVcdPlayback::HighlightedSelection() const {
     return highlighted_;
 }
 
+bool CVcdPlayback::IsWaiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+bool CVcdPlayback::IsAutoPaused() const {
+    std::lock_guard lock(mutex_);
+    return holding_;
+}
+
 void CVcdPlayback::OnDrained(std::uint64_t generation, double endSeconds) {
     {
         std::lock_guard lock(reportMutex_);
@@ -191,6 +252,64 @@ void CVcdPlayback::OnDrained(std::uint64_t generation, double endSeconds) {
         haveDrained_ = true;
     }
     wake_.notify_all();
+}
+
+void CVcdPlayback::OnAutoPause(std::uint64_t generation, double seconds) {
+    {
+        std::lock_guard lock(reportMutex_);
+        reportedPauses_.emplace_back(generation, seconds);
+    }
+    wake_.notify_all();
+}
+
+void CVcdPlayback::OnStateRequest() {
+    std::lock_guard state(stateMutex_);
+    std::lock_guard lock(mutex_);
+    ++stateRequests_;
+    holding_ = false;
+    holdLeft_.reset();
+}
+
+void CVcdPlayback::HoldPipeline(bool hold, std::uint64_t requests) {
+    std::lock_guard state(stateMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        if (stateRequests_ != requests)
+            return;  // the user's request stands
+    }
+    gst_element_set_state(graph_->Pipeline(), hold ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+}
+
+bool CVcdPlayback::CheckAutoPause(double position, bool running) {
+    const double previous = lastPolled_;
+    const std::uint64_t seeks = source_->SeekCount();
+    const bool sought = seeks != lastSeeks_;
+    if (position >= 0)
+        lastPolled_ = position;
+    lastSeeks_ = seeks;
+    if (holding_ || waiting_ || pausePoints_.empty() || !running || position < 0)
+        return false;
+    // A point counts when playback runs over it; a seek over it (or back) does not stop.
+    const bool jumped = sought || position < previous;
+    bool hold = false;
+    for (auto at = pausePoints_.begin(); at != pausePoints_.end();) {
+        const double point = *at - kPauseTolerance;
+        if (position < point) {
+            ++at;
+            continue;
+        }
+        hold = hold || (!jumped && previous < point);
+        at = pausePoints_.erase(at);
+    }
+    double rate = 1.0;
+    graph_->MediaPosition()->get_Rate(&rate);
+    if (!hold || autoPauseSeconds_ == 0 || rate != 1.0)
+        return false;  // a scan passes over the points
+    holding_ = true;
+    holdLeft_.reset();
+    if (autoPauseSeconds_ != kWaitForever)
+        holdLeft_ = std::chrono::seconds(autoPauseSeconds_);
+    return true;
 }
 
 bool CVcdPlayback::GraphRunning() const {
@@ -212,7 +331,12 @@ void CVcdPlayback::Run() {
     double lastPosition = -1.0;
     Clock::time_point lastMove = Clock::now();
     Clock::time_point lastTick = Clock::now();
+    std::vector<std::pair<std::uint64_t, double>> pauses;
     for (;;) {
+        pauses.clear();
+        // What the pipeline is to do about an auto-pause, once mutex_ is released.
+        std::optional<bool> hold;
+        std::uint64_t requests = 0;
         {
             std::unique_lock lock(reportMutex_);
             wake_.wait_for(lock, kPoll, [this] { return quit_ || haveDrained_; });
@@ -225,15 +349,47 @@ void CVcdPlayback::Run() {
                 lastPosition = -1.0;
                 lastMove = Clock::now();
             }
+            pauses.swap(reportedPauses_);
         }
         source_->FeedPendingSilence();
+        if (highlight_) {
+            // Under the engine's lock: a redraw never meets an item change halfway.
+            std::lock_guard lock(mutex_);
+            highlight_->RedrawIfStale();
+        }
         const Clock::time_point now = Clock::now();
         const Clock::duration elapsed = now - lastTick;
         lastTick = now;
         const bool running = GraphRunning();
 
-        std::lock_guard lock(mutex_);
-        if (haveDrained && drained.generation != source_->Generation())
+        std::unique_lock lock(mutex_);
+        const std::uint64_t generation = source_->Generation();
+        for (const auto& [of, at] : pauses)
+            if (of == generation)
+                pausePoints_.push_back(at);
+        if (holding_) {
+            // An auto-pause counts its time while it holds the graph.
+            if (holdLeft_) {
+                *holdLeft_ -= elapsed;
+                if (*holdLeft_ <= Clock::duration::zero()) {
+                    holding_ = false;
+                    holdLeft_.reset();
+                    hold = false;
+                    requests = stateRequests_;
+                }
+            }
+        } else if (CheckAutoPause(GraphPosition(), running)) {
+            hold = true;
+            requests = stateRequests_;
+        }
+        if (hold) {
+            lock.unlock();
+            HoldPipeline(*hold, requests);
+            continue;
+        }
+        if (holding_)
+            continue;
+        if (haveDrained && drained.generation != generation)
             haveDrained = false;  // an end of an item that is no longer playing
         if (waiting_) {
             // Waits count while the graph runs, as a paused player's would not.

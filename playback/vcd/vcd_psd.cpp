@@ -11,9 +11,13 @@ constexpr std::uint8_t kPlayListType = 0x10;
 constexpr std::uint8_t kSelectionType = 0x18;
 constexpr std::uint8_t kExtendedSelectionType = 0x1A;
 constexpr std::uint8_t kEndListType = 0x1F;
+constexpr std::uint8_t kSelectionAreaFlag = 0x01;
 constexpr std::uint8_t kCommandListType = 0x20;
 // Offsets at and above this are markers (multi-default), never a place in the PSD.
 constexpr std::uint16_t kFirstMarkerOffset = 0xFFFD;
+constexpr std::uint16_t kMultiDefaultNoNumbers = 0xFFFD;
+constexpr std::uint16_t kMultiDefault = 0xFFFE;
+constexpr std::size_t kCommandListFixedSize = 5;
 constexpr std::size_t kPlayListFixedSize = 14;
 constexpr std::size_t kSelectionFixedSize = 20;
 constexpr std::size_t kEndListSize = 8;
@@ -119,17 +123,37 @@ private:
                 return ReadPlayList(at, index);
             case kSelectionType:
             case kExtendedSelectionType:
-                return ReadSelection(at, index, p[0] == kExtendedSelectionType);
+                // Areas follow in the extended form, and on a Super VideoCD wherever the
+                // list's flags say so.
+                return ReadSelection(
+                    at, index,
+                    p[0] == kExtendedSelectionType || (Need(at, 2) && (p[1] & kSelectionAreaFlag)));
             case kEndListType:
-            case kCommandListType:
-                // Command lists are not carried out: the disc ends there.
-                if (!Need(at, p[0] == kEndListType ? kEndListSize : 4))
+                if (!Need(at, kEndListSize))
                     return false;
                 table_.lists[index].kind = PbcList::Kind::kEnd;
                 return true;
+            case kCommandListType:
+                return ReadCommandList(at, index);
             default:
                 return Fail("a list offset points at no list descriptor");
         }
+    }
+
+    // Type, 16-bit command count, list id, the commands.
+    bool ReadCommandList(std::size_t at, int index) {
+        if (!Need(at, kCommandListFixedSize))
+            return false;
+        const std::uint8_t* p = psd_ + at;
+        const std::size_t count = Be16(p + 1);
+        if (!Need(at, kCommandListFixedSize + 2 * count))
+            return false;
+        PbcList& list = table_.lists[index];
+        list.kind = PbcList::Kind::kCommand;
+        list.lid = Be16(p + 3) & 0x7FFF;
+        for (std::size_t i = 0; i < count; ++i)
+            list.commands.push_back(Be16(p + kCommandListFixedSize + 2 * i));
+        return true;
     }
 
     bool ReadPlayList(std::size_t at, int index) {
@@ -196,6 +220,9 @@ private:
             selections.push_back(target);
         }
         PbcList& list = table_.lists[index];
+        const std::uint16_t rawDefault = Be16(p + 12);
+        list.multiDefault = rawDefault == kMultiDefault || rawDefault == kMultiDefaultNoNumbers;
+        list.numbersEnabled = rawDefault != kMultiDefaultNoNumbers;
         list.defaultList = defaultList;
         list.timeoutList = timeoutList;
         list.item = item;

@@ -42,7 +42,9 @@ inline constexpr int kWaitForever = -1;
 int WaitSeconds(std::uint8_t raw);
 
 struct PbcList {
-    enum class Kind { kPlayList, kSelection, kEnd };
+    // A command list (a Super VideoCD's program for its player) is read but not run:
+    // the disc ends there, as at an end list.
+    enum class Kind { kPlayList, kSelection, kEnd, kCommand };
     Kind kind = Kind::kEnd;
     int lid = 0;         // its list id (1..), 0 when not in the LOT
     int prev = kNoList;  // indexes into PbcTable::lists
@@ -58,11 +60,18 @@ struct PbcList {
     int baseSelection = 1;
     std::vector<int> selections;  // list index or kNoList per selection
     int defaultList = kNoList;
+    // Multi-default: the default is the selection of the entry point of the list's
+    // track that is playing (selection n for the track's n-th entry); the number keys
+    // may be disabled with it.
+    bool multiDefault = false;
+    bool numbersEnabled = true;
     int timeoutList = kNoList;
     int timeoutSeconds = kWaitForever;
     int loopCount = 1;
     bool jumpAtOnce = true;
     std::vector<std::optional<Area>> areas;  // per selection, when the list has areas
+    // Command list
+    std::vector<std::uint16_t> commands;
 };
 
 struct PbcTable {

@@ -8,6 +8,7 @@
 
 #include "playback/graph/bin_helpers.h"
 #include "playback/graph/mpeg_demux_timeline.h"
+#include "playback/vcd/vcd_pack_time.h"
 
 namespace vcd {
 
@@ -45,6 +46,20 @@ GstBuffer* SilentFrame(int index) {
     return buffer;
 }
 
+// The item's first presentation time: the smallest among its first packs' (what its
+// timeline starts from). Nothing when they carry none.
+std::optional<std::uint64_t> FirstPresentationTime(CVcdDisc& disc, const SectorRange& range) {
+    constexpr std::uint32_t kSectorsLooked = 48;
+    std::vector<std::uint8_t> data;
+    if (!disc.ReadItem(range, 0, std::size_t(kSectorsLooked) * kUserBytesPerSector, &data))
+        return std::nullopt;
+    std::optional<std::uint64_t> first;
+    for (std::size_t at = 0; at + kUserBytesPerSector <= data.size(); at += kUserBytesPerSector)
+        if (const auto pts = PackPresentationTime(data.data() + at, kUserBytesPerSector))
+            first = first ? std::min(*first, *pts) : *pts;
+    return first;
+}
+
 GstElement* MakeQueue() {
     GstElement* queue = gst_element_factory_make("queue", nullptr);
     if (queue)
@@ -73,6 +88,19 @@ struct CVcdSourceFilter::Watch {
     GstClockTime end = GST_CLOCK_TIME_NONE;  // stream time of the last data's end
 };
 
+// One output of the filter ("Video" or "Audio") during the current item.
+struct CVcdSourceFilter::Branch {
+    GstSegment segment{};
+    bool cut = false;    // past the item's playing time: its data is dropped
+    bool ended = false;  // the item's end went out
+
+    void Reset() {
+        gst_segment_init(&segment, GST_FORMAT_TIME);
+        cut = false;
+        ended = false;
+    }
+};
+
 std::shared_ptr<CVcdSourceFilter> CVcdSourceFilter::Make(std::shared_ptr<CVcdDisc> disc) {
     bmd::gst::ElementHandle bin = MakeBin(kSourceFilterName);
     if (!bin || !disc)
@@ -86,7 +114,12 @@ std::shared_ptr<CVcdSourceFilter> CVcdSourceFilter::Make(std::shared_ptr<CVcdDis
 
 CVcdSourceFilter::CVcdSourceFilter(bmd::gst::ElementHandle bin, std::shared_ptr<CVcdDisc> disc)
     : CGraphFilter(QString::fromLatin1(kSourceFilterName), std::move(bin)),
-      disc_(std::move(disc)) {}
+      disc_(std::move(disc)),
+      videoBranch_(std::make_unique<Branch>()),
+      audioBranch_(std::make_unique<Branch>()) {
+    videoBranch_->Reset();
+    audioBranch_->Reset();
+}
 
 CVcdSourceFilter::~CVcdSourceFilter() {
     RemoveChain();
@@ -96,6 +129,8 @@ CVcdSourceFilter::~CVcdSourceFilter() {
     GstPad* pads[] = {StaticPad(videoQueue_, "src").get(), StaticPad(audioQueue_, "src").get()};
     for (std::size_t i = 0; i < upstreamProbes_.size() && i < 2; ++i)
         gst_pad_remove_probe(pads[i], upstreamProbes_[i]);
+    for (std::size_t i = 0; i < downstreamProbes_.size() && i < 2; ++i)
+        gst_pad_remove_probe(pads[i], downstreamProbes_[i]);
 }
 
 bool CVcdSourceFilter::BuildOutputs() {
@@ -117,10 +152,16 @@ bool CVcdSourceFilter::BuildOutputs() {
     if (!AddGhostPad(Element(), "Video", StaticPad(videoCaps, "src").get()) ||
         !AddGhostPad(Element(), "Audio", StaticPad(audioCaps, "src").get()))
         return false;
-    for (GstElement* queue : {videoQueue_, audioQueue_})
+    for (GstElement* queue : {videoQueue_, audioQueue_}) {
         upstreamProbes_.push_back(gst_pad_add_probe(StaticPad(queue, "src").get(),
                                                     GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
                                                     &OnUpstreamEvent, this, nullptr));
+        downstreamProbes_.push_back(gst_pad_add_probe(
+            StaticPad(queue, "src").get(),
+            GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                            GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+            &OnDownstream, this, nullptr));
+    }
     BuildChain();
     return source_ && demux_;
 }
@@ -196,7 +237,7 @@ void CVcdSourceFilter::RemoveChain() {
     demux_ = source_ = nullptr;
 }
 
-void CVcdSourceFilter::PlayRange(const SectorRange& range) {
+void CVcdSourceFilter::PlayRange(const SectorRange& range, const ItemPlay& play) {
     std::lock_guard switching(switchMutex_);
     const bool streaming = Streaming();
     GstPad* queueSinks[] = {StaticPad(videoQueue_, "sink").get(),
@@ -213,6 +254,14 @@ void CVcdSourceFilter::PlayRange(const SectorRange& range) {
         ++generation_;
         ended_ = false;
         passEnd_ = false;
+        play_ = play;
+        chainRate_ = play.rate > 0.0 ? play.rate : 1.0;
+        stopReading_ = false;
+        lengthAnnounced_ = false;
+        triggers_.clear();
+        itemStart_.reset();
+        videoBranch_->Reset();
+        audioBranch_->Reset();
         for (const auto& watch : watches_) {
             watch->ended = false;
             watch->end = GST_CLOCK_TIME_NONE;
@@ -330,13 +379,18 @@ bool CVcdSourceFilter::Ended() const {
     return ended_;
 }
 
+std::uint64_t CVcdSourceFilter::SeekCount() const {
+    std::lock_guard lock(mutex_);
+    return seeks_;
+}
+
 std::uint64_t CVcdSourceFilter::Generation() const {
     std::lock_guard lock(mutex_);
     return generation_;
 }
 
 void CVcdSourceFilter::SetDrainedHandler(DrainedHandler handler) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(handlersMutex_);
     drained_ = std::move(handler);
 }
 
@@ -345,22 +399,164 @@ void CVcdSourceFilter::SetRestartHandler(std::function<void()> handler) {
     restart_ = std::move(handler);
 }
 
+void CVcdSourceFilter::SetAutoPauseHandler(AutoPauseHandler handler) {
+    std::lock_guard lock(handlersMutex_);
+    autoPause_ = std::move(handler);
+}
+
+void CVcdSourceFilter::SetStateRequestHandler(std::function<void(OAFilterState)> handler) {
+    std::lock_guard lock(mutex_);
+    stateRequest_ = std::move(handler);
+}
+
+void CVcdSourceFilter::OnStateChanging(OAFilterState state) {
+    std::function<void(OAFilterState)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = stateRequest_;
+    }
+    if (handler)
+        handler(state);
+}
+
+void CVcdSourceFilter::NoteTriggers(std::uint64_t generation, const SectorRange& range,
+                                    const std::vector<TriggerSector>& triggers) {
+    bool needStart = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_)
+            return;  // read for an item that no longer plays
+        needStart = !itemStart_;
+    }
+    // Where the item's timeline starts, read once for an item that has points.
+    std::optional<std::uint64_t> start;
+    if (needStart)
+        start = FirstPresentationTime(*disc_, range);
+    std::vector<double> points;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_)
+            return;
+        if (!itemStart_)
+            itemStart_ = start;
+        for (const TriggerSector& trigger : triggers) {
+            if (!trigger.time || !itemStart_ || !triggers_.insert(trigger.sector).second)
+                continue;
+            const std::uint64_t from =
+                *trigger.time > *itemStart_ ? *trigger.time - *itemStart_ : 0;
+            points.push_back(double(MpegTimeToNs(from)) / GST_SECOND);
+        }
+    }
+    if (points.empty())
+        return;
+    std::lock_guard handlers(handlersMutex_);
+    if (autoPause_)
+        for (const double seconds : points) autoPause_(generation, seconds);
+}
+
+GstPadProbeReturn CVcdSourceFilter::OnDownstream(GstPad* pad, GstPadProbeInfo* info, void* self) {
+    auto* me = static_cast<CVcdSourceFilter*>(self);
+    Branch& branch = GST_PAD_PARENT(pad) == me->videoQueue_ ? *me->videoBranch_ : *me->audioBranch_;
+    return me->OnBranchData(branch, pad, info);
+}
+
+GstPadProbeReturn CVcdSourceFilter::OnBranchData(Branch& branch, GstPad* pad,
+                                                 GstPadProbeInfo* info) {
+    bool endHere = false;
+    bool lengthKnown = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            buffer && (info->type & GST_PAD_PROBE_TYPE_BUFFER)) {
+            lengthKnown = !std::exchange(lengthAnnounced_, true);
+            if (branch.cut)
+                return GST_PAD_PROBE_DROP;
+            const GstClockTime pts = GST_BUFFER_PTS(buffer);
+            if (!GST_CLOCK_TIME_IS_VALID(pts))
+                return GST_PAD_PROBE_OK;
+            // The end of the item's playing time.
+            const GstClockTime stream =
+                gst_segment_to_stream_time(&branch.segment, GST_FORMAT_TIME, pts);
+            if (play_.playSeconds > 0.0 && GST_CLOCK_TIME_IS_VALID(stream) &&
+                double(stream) >= play_.playSeconds * GST_SECOND) {
+                branch.cut = true;
+                endHere = !branch.ended;
+                const bool noAudio = range_ && !range_->hasAudio;
+                if (videoBranch_->cut && (audioBranch_->cut || noAudio))
+                    stopReading_ = true;
+            }
+        } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info)) {
+            switch (GST_EVENT_TYPE(event)) {
+                case GST_EVENT_FLUSH_STOP:
+                    branch.cut = false;
+                    branch.ended = false;
+                    stopReading_ = false;
+                    break;
+                case GST_EVENT_SEGMENT: {
+                    const GstSegment* segment = nullptr;
+                    gst_event_parse_segment(event, &segment);
+                    if (!segment || segment->format != GST_FORMAT_TIME)
+                        break;
+                    gst_segment_copy_into(segment, &branch.segment);
+                    // An item that starts during a scan plays at the scan's rate.
+                    if (chainRate_ != 1.0 && segment->rate == 1.0) {
+                        branch.segment.rate = chainRate_;
+                        GstEvent* faster = gst_event_new_segment(&branch.segment);
+                        gst_event_set_seqnum(faster, gst_event_get_seqnum(event));
+                        gst_event_unref(event);
+                        GST_PAD_PROBE_INFO_DATA(info) = faster;
+                    }
+                    break;
+                }
+                case GST_EVENT_EOS:
+                    // The end after a playing time's end is the demultiplexer's own.
+                    if (branch.ended)
+                        return GST_PAD_PROBE_DROP;
+                    branch.ended = true;
+                    break;
+                default:
+                    break;
+            }
+            return GST_PAD_PROBE_OK;
+        }
+    }
+    // The item has a length of its own, known to its demultiplexer once data comes out:
+    // whoever knew the last item's asks again.
+    if (lengthKnown)
+        gst_element_post_message(Element(),
+                                 gst_message_new_duration_changed(GST_OBJECT(Element())));
+    if (!endHere)
+        return branch.cut ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+    // What lies past the playing time is not played: the item ends here.
+    gst_pad_push_event(pad, gst_event_new_eos());
+    return GST_PAD_PROBE_DROP;
+}
+
 void CVcdSourceFilter::OnNeedData(GstAppSrc* src, unsigned length, void* self) {
     auto* me = static_cast<CVcdSourceFilter*>(self);
     std::optional<SectorRange> range;
     std::uint64_t offset = 0;
+    std::uint64_t generation = 0;
+    bool stop = false;
     {
         std::lock_guard lock(me->mutex_);
         range = me->range_;
         offset = me->readOffset_;
+        stop = me->stopReading_;
+        generation = me->generation_;
     }
     me->FeedPendingSilence();
-    if (!range) {
+    if (!range || stop) {
         gst_app_src_end_of_stream(src);
         return;
     }
     std::vector<std::uint8_t> data;
-    if (!me->disc_->ReadItem(*range, offset, std::min(length, kMaxRead), &data)) {
+    std::vector<TriggerSector> triggers;
+    const bool read =
+        me->disc_->ReadItem(*range, offset, std::min(length, kMaxRead), &data, &triggers);
+    if (!triggers.empty())
+        me->NoteTriggers(generation, *range, triggers);
+    if (!read) {
         GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
                                             "The VideoCD cannot be read");
         gst_element_post_message(
@@ -407,7 +603,7 @@ void CVcdSourceFilter::OnPadAdded(GstElement*, GstPad* pad, void* self) {
 
 GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo* info, void* self) {
     auto* me = static_cast<CVcdSourceFilter*>(self);
-    DrainedHandler drained;
+    bool drained = false;
     std::uint64_t generation = 0;
     GstClockTime end = 0;
     {
@@ -461,11 +657,14 @@ GstPadProbeReturn CVcdSourceFilter::OnRendererData(GstPad* pad, GstPadProbeInfo*
         for (const auto& w : me->watches_)
             if (GST_CLOCK_TIME_IS_VALID(w->end))
                 end = std::max(end, w->end);
-        drained = me->drained_;
+        drained = true;
         generation = me->generation_;
     }
-    if (drained)
-        drained(generation, double(end) / GST_SECOND);
+    if (drained) {
+        std::lock_guard handlers(me->handlersMutex_);
+        if (me->drained_)
+            me->drained_(generation, double(end) / GST_SECOND);
+    }
     return GST_PAD_PROBE_OK;
 }
 
@@ -490,6 +689,10 @@ GstPadProbeReturn CVcdSourceFilter::OnUpstreamEvent(GstPad* pad, GstPadProbeInfo
             // a seek there starts its silence again.
             silentBranch =
                 me->range_ && !me->range_->hasAudio && GST_PAD_PARENT(pad) == me->audioQueue_;
+            // A seek brings its own rate to the demultiplexer.
+            me->chainRate_ = 1.0;
+            if (GST_PAD_PARENT(pad) == me->videoQueue_)
+                ++me->seeks_;
             if (!silentBranch)
                 return GST_PAD_PROBE_OK;
         }

@@ -61,6 +61,20 @@ TEST_F(FedDrives, onlyOpticalDriveRootsWithTheFolderQualify) {
     EXPECT_EQ(unit.FindFirstVideoCdDrive(), Root("vcd"));
 }
 
+TEST_F(FedDrives, oneDiscoveryGivesTheRootsListedAndTheDevicesOpened) {
+    const std::vector<OpticalDrive> dvd = discs::FindDrivesWithFolder(*drives, "VIDEO_TS");
+    ASSERT_EQ(dvd.size(), 2u);
+    EXPECT_EQ(dvd[0].device, QStringLiteral("/dev/sr0"));
+    EXPECT_EQ(dvd[1].mountPoint, Root("e"));
+    // The VideoCD component opens the device of the root the control unit lists first.
+    EXPECT_EQ(discs::FirstDeviceWithFolder(*drives, "VCD"), QStringLiteral("/dev/sr2"));
+    EXPECT_EQ(discs::FirstRoot(discs::DrivesWithFolder(*drives, "VCD")), Root("vcd"));
+    EXPECT_EQ(discs::DeviceOfDriveRoot(*drives, Root("vcd") + "/"), QStringLiteral("/dev/sr2"));
+    EXPECT_TRUE(discs::DeviceOfDriveRoot(*drives, Root("disk")).isEmpty());  // not optical
+    EXPECT_TRUE(discs::DeviceOfDriveRoot(*drives, Root("nowhere")).isEmpty());
+    EXPECT_TRUE(discs::FirstDeviceWithFolder(*drives, "SVCD").isEmpty());
+}
+
 TEST_F(FedDrives, theDriveListIsAMultiStringWithItsSize) {
     const QByteArray d = Root("d").toLocal8Bit(), e = Root("e").toLocal8Bit();
     const int whole = int(d.size() + 1 + e.size() + 1 + 1);

@@ -5,82 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <cstdlib>
 
-#include "playback/control_unit/control_unit.h"
 #include "playback/graph/filter_graph.h"
-#include "playback/vcd/vcd_interfaces.h"
-#include "tests/playback/control_unit/cu_test_support.h"
-#include "tests/playback/vcd/vcd_test_support.h"
-#include "tests/support/test_environment.h"
+#include "tests/playback/vcd/vcd_playback_fixture.h"
 
 using namespace cu_test;
+using vcd_test::Difference;
+using vcd_test::kPictureHeight;
+using vcd_test::kPictureWidth;
+using vcd_test::VideoCdPlayback;
 
 namespace {
-
-constexpr int kPictureWidth = 352;
-constexpr int kPictureHeight = 240;
-
-// Mean absolute difference of two pictures' channels, 0..255 (scaled to one size).
-double Difference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32).scaled(88, 60);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32).scaled(88, 60);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
-
-class VideoCdPlayback : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test_env::ClearSettings();
-        ASSERT_TRUE(dir.isValid());
-    }
-
-    bool Open(const char* image) {
-        const size_t from = rig.events.size();
-        rig.Unit().OpenVideoCd(vcd_test::Image(image));
-        return rig.WaitForEvent(EV_VCD_OPENED, from, 5000);
-    }
-    IVideoCdInfo* Info() { return rig.Unit().VideoCdInfo(); }
-    bool WaitForTrack(int track, int boundMs = kWaitMs) {
-        return PumpUntil([&] { return Info() && Info()->CurrentTrack() == track; }, boundMs);
-    }
-    bool WaitForList(int lid, int boundMs = kWaitMs) {
-        return PumpUntil([&] { return Info() && Info()->CurrentListId() == lid; }, boundMs);
-    }
-    // The picture on screen, through the unit's frame capture.
-    QImage Capture() {
-        const QString path = dir.filePath(QStringLiteral("frame%1.bmp").arg(++captures));
-        if (!rig.Unit().CaptureFrame(path))
-            return {};
-        return QImage(path);
-    }
-    // Waits until the capture shows a picture far from `other` (or close to it).
-    QImage WaitForPicture(const QImage& other, bool differs) {
-        QImage now;
-        PumpUntil([&] {
-            now = Capture();
-            return !now.isNull() && (Difference(now, other) > 20) == differs;
-        });
-        return now;
-    }
-    bool WaitPosition(int64_t atLeastMs) {
-        return PumpUntil([&] { return rig.Unit().GetPosition() >= atLeastMs; });
-    }
-
-    ControlUnitRig rig;
-    QTemporaryDir dir;
-    int captures = 0;
-};
 
 TEST_F(VideoCdPlayback, opensWithThePictureSizeAndPlaysBothTracksToTheEnd) {
     ASSERT_TRUE(Open("simple.cue"));
@@ -115,7 +52,8 @@ TEST_F(VideoCdPlayback, nextAndPreviousStepThroughTheTracks) {
     rig.Unit().Next();
     ASSERT_TRUE(WaitForTrack(2));
     const QImage second = WaitForPicture(first, true);
-    EXPECT_TRUE(rig.Unit().IsRunning());
+    // The picture can show while the graph is still on its way back to running.
+    EXPECT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
     // There is no track after the last: Next leaves it playing.
     rig.Unit().Next();
     EXPECT_EQ(Info()->CurrentTrack(), 2);
@@ -128,7 +66,8 @@ TEST_F(VideoCdPlayback, nextAndPreviousStepThroughTheTracks) {
 }
 
 TEST_F(VideoCdPlayback, aPbcDiscStartsAtItsStillMenuAndItsSelectionsPlayTheirTracks) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    // The menu without its timeout: it stays however long the steps take.
+    ASSERT_TRUE(Open("menu.cue"));
     ASSERT_TRUE(Info()->HasPlaybackControl());
     EXPECT_EQ(Info()->CurrentListId(), 1);
     EXPECT_EQ(Info()->CurrentTrack(), 0);
@@ -190,7 +129,8 @@ TEST_F(VideoCdPlayback, theMenuTimesOutToItsJumpAndThePlayListsGoOn) {
 }
 
 TEST_F(VideoCdPlayback, stopOnTheStillMenuKeepsItAndPlayGoesOnThere) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    // The menu without its timeout: it stays however long the steps take.
+    ASSERT_TRUE(Open("menu.cue"));
     rig.Bind();
     rig.Unit().Play();
     ASSERT_TRUE(PumpUntil([&] { return rig.Unit().IsRunning(); }));
@@ -206,7 +146,8 @@ TEST_F(VideoCdPlayback, stopOnTheStillMenuKeepsItAndPlayGoesOnThere) {
 }
 
 TEST_F(VideoCdPlayback, pointsInsideTheMenuAreasSelectAndOutsideDoNothing) {
-    ASSERT_TRUE(Open("pbc.cue"));
+    // The menu without its timeout: it stays however long the steps take.
+    ASSERT_TRUE(Open("menu.cue"));
     rig.Bind();
     // Points count only while the disc plays.
     const int w = rig.mainWindow.Widget()->width(), h = rig.mainWindow.Widget()->height();

@@ -67,6 +67,72 @@ TEST(VideoCdDisc, readsThePlaybackControlListsWithTheirLinksAndAreas) {
     EXPECT_FALSE(still->hasAudio);
 }
 
+TEST(VideoCdDisc, readsSuperVideoCdsAndTheirMenu) {
+    std::string error;
+    auto plain = Open(vcd_test::Image("svcd.cue"), &error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->IsSuperVideoCd());
+    EXPECT_EQ(plain->TrackCount(), 2);
+    auto menu = Open(vcd_test::Image("svcd-pbc.cue"), &error);
+    ASSERT_TRUE(menu) << error;
+    EXPECT_TRUE(menu->IsSuperVideoCd());
+    ASSERT_NE(menu->Pbc(), nullptr);
+    const vcd::PbcList& first = menu->Pbc()->lists[menu->Pbc()->firstList];
+    EXPECT_EQ(first.kind, vcd::PbcList::Kind::kSelection);
+    ASSERT_EQ(first.areas.size(), 2u);
+    ASSERT_TRUE(first.areas[0]);
+    EXPECT_EQ(first.areas[0]->x2, 127);
+}
+
+TEST(VideoCdDisc, findsTheAutoPausePointsOfAnItemAsItIsRead) {
+    auto disc = Open(vcd_test::Image("timing.cue"));
+    ASSERT_TRUE(disc);
+    ASSERT_NE(disc->Pbc(), nullptr);
+    const vcd::PbcList& first = disc->Pbc()->lists[disc->Pbc()->firstList];
+    EXPECT_EQ(first.playingTime15, 15);
+    const vcd::PbcList& hold = disc->Pbc()->lists[first.next];
+    EXPECT_EQ(hold.waitSeconds, vcd::kWaitForever);
+    EXPECT_EQ(hold.autoWaitSeconds, vcd::kWaitForever);
+    EXPECT_EQ(disc->Pbc()->lists[hold.next].autoWaitSeconds, 2);
+    // Track 3 has one point, 1 s into it; tracks 1 and 2 none.
+    for (int track : {1, 2, 3}) {
+        auto range = disc->RangeOf({vcd::ItemKind::kTrack, track});
+        ASSERT_TRUE(range);
+        std::vector<std::uint8_t> data;
+        std::vector<vcd::TriggerSector> triggers;
+        // Read in pieces that cut sectors in two, as the source reads.
+        const std::size_t size = std::size_t(range->sectors) * 2324;
+        for (std::size_t at = 0; at < size; at += 4096)
+            ASSERT_TRUE(disc->ReadItem(*range, at, 4096, &data, &triggers));
+        if (track != 3) {
+            EXPECT_TRUE(triggers.empty()) << "track " << track;
+            continue;
+        }
+        ASSERT_FALSE(triggers.empty());
+        for (const auto& t : triggers) EXPECT_EQ(t.sector, triggers.front().sector);
+        ASSERT_TRUE(triggers.front().time);
+        // On the stream's own clock, whose start lies a little past 0.
+        const double seconds = double(*triggers.front().time) / 90000.0;
+        EXPECT_GT(seconds, 1.0);
+        EXPECT_LT(seconds, 2.5);
+    }
+}
+
+TEST(VideoCdDisc, placesASectorAmongItsTracksEntryPoints) {
+    auto disc = Open(vcd_test::Image("timing.cue"));
+    ASSERT_TRUE(disc);
+    // Track 1 has a second entry 1 s in (114 sectors after its start); track 2 only its
+    // first.
+    EXPECT_EQ(disc->EntryInTrack(1, 0), 0);
+    EXPECT_EQ(disc->EntryInTrack(1, 40), 0);
+    EXPECT_EQ(disc->EntryInTrack(1, 130), 1);
+    EXPECT_EQ(disc->EntryInTrack(2, 110), 0);
+    EXPECT_EQ(disc->EntryInTrack(9, 0), 0);
+    const vcd::PbcList& multi = disc->Pbc()->lists[disc->Pbc()->lists[disc->Pbc()->firstList].prev];
+    EXPECT_TRUE(multi.multiDefault);
+    EXPECT_FALSE(multi.numbersEnabled);
+}
+
 class VideoCdDiscRefuses : public ::testing::TestWithParam<vcd_test::BadDisc> {};
 
 TEST_P(VideoCdDiscRefuses, withAReason) {

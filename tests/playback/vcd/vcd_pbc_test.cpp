@@ -28,16 +28,17 @@ void Pad(Bytes& b) {
 }
 
 void PlayList(Bytes& b, int lid, std::uint16_t prev, std::uint16_t next, std::uint16_t ret,
-              std::uint8_t wait, std::vector<std::uint16_t> items) {
+              std::uint8_t wait, std::vector<std::uint16_t> items, std::uint16_t playingTime15 = 0,
+              std::uint8_t autoWait = 0) {
     b.push_back(0x10);
     b.push_back(std::uint8_t(items.size()));
     Put16(b, std::uint16_t(lid));
     Put16(b, prev);
     Put16(b, next);
     Put16(b, ret);
-    Put16(b, 0);
+    Put16(b, playingTime15);
     b.push_back(wait);
-    b.push_back(0);
+    b.push_back(autoWait);
     for (std::uint16_t item : items) Put16(b, item);
     Pad(b);
 }
@@ -204,6 +205,102 @@ TEST(VideoCdPbcEngine, withoutPlaybackControlTracksPlayInOrder) {
     EXPECT_EQ(engine.Previous(), Play(ItemKind::kTrack, 2));
     EXPECT_EQ(engine.ItemEnded(), Play(ItemKind::kTrack, 3));
     EXPECT_EQ(engine.ItemEnded(), kEnd);
+}
+
+TEST(VideoCdPbcEngine, aPlayListWaitsAfterEveryItemAndPassesOnItsTimes) {
+    Disc d;
+    // Tracks 1, nothing, 2; 2 s after each; 1.5 s of each (22/15 s); pausing 5 s at
+    // auto-pause points; then an empty list without a next list.
+    PlayList(d.psd, 1, kNone, 3, kNone, 2, {2, 0, 3}, 22, 5);  // at 0: 20 bytes -> 24
+    PlayList(d.psd, 2, kNone, kNone, kNone, 0, {});            // at 3
+    d.lot = Lot({0, 3});
+    const auto table = Parse(d);
+    ASSERT_TRUE(table);
+    vcd::CPbcEngine engine(&*table, 2);
+    PbcStep first = Play(ItemKind::kTrack, 1);
+    first.playingTime15 = 22;
+    first.autoPauseSeconds = 5;
+    PbcStep second = first;
+    second.item.number = 2;
+    EXPECT_EQ(engine.Start(), first);
+    EXPECT_EQ(engine.ItemEnded(), Wait(2));
+    EXPECT_EQ(engine.WaitElapsed(), second);  // "play nothing" is passed over
+    EXPECT_EQ(engine.ItemEnded(), Wait(2));
+    // The empty list that follows plays nothing, waits nothing and has no next: the end.
+    EXPECT_EQ(engine.WaitElapsed(), kEnd);
+}
+
+TEST(VideoCdPbcEngine, anEndlessWaitAfterAnItemHoldsUntilTheUserMovesOn) {
+    Disc d;
+    PlayList(d.psd, 1, kNone, 3, kNone, 255, {2, 3});  // at 0
+    PlayList(d.psd, 2, 0, kNone, kNone, 0, {3});       // at 3
+    d.lot = Lot({0, 3});
+    const auto table = Parse(d);
+    ASSERT_TRUE(table);
+    vcd::CPbcEngine engine(&*table, 2);
+    engine.Start();
+    EXPECT_EQ(engine.ItemEnded(), Wait(vcd::kWaitForever));
+    // Next follows the list's link, not its second item.
+    EXPECT_EQ(engine.Next(), Play(ItemKind::kTrack, 2));
+    EXPECT_EQ(engine.CurrentList(), table->lists[table->firstList].next);
+}
+
+// A menu on track 1 whose default follows the entry playing; `rawDefault` 0xFFFE, or
+// 0xFFFD with the number keys disabled.
+Disc MultiDefaultDisc(std::uint16_t rawDefault) {
+    Disc d;
+    Selection(d.psd, 1, kNone, rawDefault, kNone, 255, 1, 2, {3, 5});  // at 0
+    PlayList(d.psd, 2, kNone, kNone, 0, 0, {2});                       // at 3
+    PlayList(d.psd, 3, kNone, kNone, 0, 0, {3});                       // at 5
+    d.lot = Lot({0, 3, 5});
+    return d;
+}
+
+TEST(VideoCdPbcEngine, aMultiDefaultTakesTheSelectionOfTheEntryPlaying) {
+    const auto table = Parse(MultiDefaultDisc(0xFFFE));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->lists[table->firstList].multiDefault);
+    vcd::CPbcEngine engine(&*table, 2);
+    EXPECT_EQ(engine.Start(), Play(ItemKind::kTrack, 1));
+    EXPECT_TRUE(engine.DefaultFollowsEntry());
+    EXPECT_FALSE(engine.Default(2));  // the track has no third entry here
+    EXPECT_EQ(engine.Default(1), Play(ItemKind::kTrack, 2));
+    EXPECT_FALSE(engine.DefaultFollowsEntry());  // a play list
+    EXPECT_EQ(engine.Return(), Play(ItemKind::kTrack, 1));
+    EXPECT_EQ(engine.Default(0), Play(ItemKind::kTrack, 1));  // list at 3 plays track 1
+    EXPECT_EQ(engine.Return(), Play(ItemKind::kTrack, 1));
+    EXPECT_EQ(engine.Select(2), Play(ItemKind::kTrack, 2));  // numbers work
+}
+
+TEST(VideoCdPbcEngine, aMultiDefaultMayDisableTheNumberKeysButNotTheAreas) {
+    const auto table = Parse(MultiDefaultDisc(0xFFFD));
+    ASSERT_TRUE(table);
+    vcd::CPbcEngine engine(&*table, 2);
+    engine.Start();
+    EXPECT_FALSE(engine.Select(2));
+    EXPECT_EQ(engine.Select(2, true), Play(ItemKind::kTrack, 2));
+}
+
+TEST(VideoCdPbcTables, aCommandListIsReadAndEndsTheDisc) {
+    Disc d;
+    PlayList(d.psd, 1, kNone, 2, kNone, 0, {2});  // at 0, next the command list at 2
+    d.psd.insert(d.psd.end(), {0x20, 0, 2, 0, 2, 0x12, 0x34, 0x56, 0x78});  // at 2
+    Pad(d.psd);
+    d.lot = Lot({0, 2});
+    const auto table = Parse(d);
+    ASSERT_TRUE(table);
+    const vcd::PbcList& commands = table->lists[table->lists[table->firstList].next];
+    EXPECT_EQ(commands.kind, vcd::PbcList::Kind::kCommand);
+    EXPECT_EQ(commands.lid, 2);
+    EXPECT_EQ(commands.commands, (std::vector<std::uint16_t>{0x1234, 0x5678}));
+    vcd::CPbcEngine engine(&*table, 2);
+    EXPECT_EQ(engine.Start(), Play(ItemKind::kTrack, 1));
+    EXPECT_EQ(engine.ItemEnded(), kEnd);
+    // A command list that claims more commands than the table holds is damage.
+    d.psd[18] = 0x40;
+    std::string error;
+    EXPECT_FALSE(Parse(d, &error));
+    EXPECT_NE(error.find("past the end"), std::string::npos) << error;
 }
 
 TEST(VideoCdPbcEngine, listsThatPlayNothingInALoopEnd) {
