@@ -168,6 +168,12 @@ void CDvdDecodePipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
 }
 
 void CDvdDecodePipeline::AddStream(GstPad* pad) {
+    {
+        std::lock_guard lock(mutex_);
+        demuxPads_.push_back(bmd::gst::PadHandle::Retain(pad));
+    }
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnDemuxedData, this,
+                      nullptr);
     gchar* rawName = gst_pad_get_name(pad);
     const std::string name(rawName);
     g_free(rawName);
@@ -254,6 +260,8 @@ void CDvdDecodePipeline::AddSubpictureBranch(GstPad* pad, int physical) {
     GstPad* selectorPad = gst_element_request_pad_simple(subpictureSelector_, "sink_%u");
     gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
+    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnSubpictureUnit,
+                      this, nullptr);
     if (gst_pad_link(pad, selectorPad) != GST_PAD_LINK_OK) {
         std::lock_guard lock(mutex_);
         failed_ |= 4;
@@ -318,6 +326,84 @@ void CDvdDecodePipeline::Flush() {
     gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
     for (const bmd::gst::PadHandle& src : behindSelectors)
         gst_pad_push_event(src.get(), gst_event_new_flush_stop(TRUE));
+    std::lock_guard lock(mutex_);
+    timeBasePending_ = true;
+    awaitingPicture_ = false;
+    lastSubpictureUnits_.clear();
+}
+
+// Every stream's last subpicture unit is kept, so that a stream chosen while another
+// one's subpicture is on screen shows its own present subpicture at once.
+GstPadProbeReturn CDvdDecodePipeline::OnSubpictureUnit(GstPad* pad, GstPadProbeInfo* info,
+                                                       gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    std::lock_guard lock(self->mutex_);
+    self->lastSubpictureUnits_[pad] =
+        bmd::gst::BufferHandle::Retain(GST_PAD_PROBE_INFO_BUFFER(info));
+    return GST_PAD_PROBE_OK;
+}
+
+void CDvdDecodePipeline::ReplaySubpicture() {
+    GstPad* selectorPad = nullptr;
+    bmd::gst::BufferHandle unit;
+    {
+        std::lock_guard lock(mutex_);
+        const auto pad = subpicturePads_.find(subpicture_);
+        if (pad == subpicturePads_.end())
+            return;
+        selectorPad = pad->second;
+        const auto last = lastSubpictureUnits_.find(selectorPad);
+        if (last != lastSubpictureUnits_.end())
+            unit = bmd::gst::BufferHandle::Retain(last->second.get());
+    }
+    auto overlayPad =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    // The overlay drops the subpicture it shows (and any it holds for later) ...
+    gst_pad_send_event(overlayPad.get(), gst_event_new_flush_start());
+    gst_pad_send_event(overlayPad.get(), gst_event_new_flush_stop(FALSE));
+    auto segment =
+        bmd::gst::EventHandle::Adopt(gst_pad_get_sticky_event(selectorPad, GST_EVENT_SEGMENT, 0));
+    if (segment)
+        gst_pad_send_event(overlayPad.get(), gst_event_ref(segment.get()));
+    // ... and takes the chosen stream's last unit, which it shows while its time lasts.
+    if (unit && segment)
+        gst_pad_chain(overlayPad.get(), unit.release());
+}
+
+// After a flush the demultiplexer starts its segments at 0 whatever the stamps of the
+// data that follows (a jump into the middle of a VOB, another VOB), and it may still
+// hand out a packet it held from before the flush. The start of the first unit after
+// the flush (its nav pack's presentation time) becomes running time 0 on every stream;
+// what comes before that unit's first picture is dropped.
+void CDvdDecodePipeline::SetTimeBase(std::uint32_t startPtm) {
+    std::lock_guard lock(mutex_);
+    if (!timeBasePending_)
+        return;
+    timeBasePending_ = false;
+    awaitingPicture_ = true;
+    timeBase_ = gst_util_uint64_scale(startPtm, GST_SECOND, 90000);
+    for (const auto& pad : demuxPads_)
+        gst_pad_set_offset(pad.get(), -static_cast<gint64>(timeBase_));
+}
+
+GstPadProbeReturn CDvdDecodePipeline::OnDemuxedData(GstPad* pad, GstPadProbeInfo* info,
+                                                    gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    std::lock_guard lock(self->mutex_);
+    if (self->timeBasePending_)
+        return GST_PAD_PROBE_DROP;
+    if (!self->awaitingPicture_)
+        return GST_PAD_PROBE_OK;
+    if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_") || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_DROP;
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    const GstClockTime distance =
+        pts > self->timeBase_ ? pts - self->timeBase_ : self->timeBase_ - pts;
+    if (distance > GST_SECOND)
+        return GST_PAD_PROBE_DROP;  // left over from before the flush
+    self->awaitingPicture_ = false;
+    return GST_PAD_PROBE_OK;
 }
 
 void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& audio,
@@ -475,6 +561,8 @@ void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly, bool im
         return;
     if (immediately || first) {
         ApplySubpictureSelection();
+        if (immediately && !first)
+            ReplaySubpicture();
         SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
                                         "dvd-set-subpicture-track", "forced-only", G_TYPE_BOOLEAN,
                                         forcedOnly ? TRUE : FALSE, nullptr));

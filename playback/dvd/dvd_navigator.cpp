@@ -241,7 +241,7 @@ void CDvdNavigator::LeaveStill() {
     stillShown_ = false;
     stillActive_ = false;
     pipeline_->StillFrame(false);
-    pipeline_->Flush();
+    FlushPipeline();
     shownButton_ = -1;
     Post(kEcDvdStillOff);
 }
@@ -312,17 +312,24 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             OnNavPacket();
             break;
         case DVDNAV_STILL_FRAME: {
-            const auto* still = reinterpret_cast<const dvdnav_still_event_t*>(map.data);
-            stillSeconds_ = still->length;
+            const int length = reinterpret_cast<const dvdnav_still_event_t*>(map.data)->length;
+            if (!stillShown_) {
+                // The still begins when its picture is on screen, not when the reader
+                // reached it; a command given meanwhile replaces it.
+                DrainPipeline(lock, kPlayOutLimit);
+                if (userJump_ || quit_ || !running_ || failed_)
+                    break;
+            }
+            stillSeconds_ = length;
+            if (!stillActive_ || !stillShown_)
+                stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(length);
             stillActive_ = true;
-            stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(still->length);
             if (!stillShown_) {
                 stillShown_ = true;
                 pipeline_->StillFrame(true);
                 ShowHighlight(true);
                 Post(kEcDvdStillOn, buttons_ > 0 ? 1 : 0,
-                     still->length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu)
-                                           : still->length);
+                     length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu) : length);
             }
             break;
         }
@@ -344,11 +351,17 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             OnAudioStreamChange(
                 *reinterpret_cast<const dvdnav_audio_stream_change_event_t*>(map.data));
             break;
-        case DVDNAV_VTS_CHANGE:
+        case DVDNAV_VTS_CHANGE: {
+            PlayOutBeforeJump(lock);
+            const auto* change = reinterpret_cast<const dvdnav_vts_change_event_t*>(map.data);
+            vts_ = change->new_vtsN;
             RefreshPosition();
             DeclareStreams();
             break;
+        }
         case DVDNAV_CELL_CHANGE:
+            if (ChainChanged(reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data)->cellN))
+                PlayOutBeforeJump(lock);
             OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
             if (autoStopReached_) {
                 autoStopReached_ = false;
@@ -365,12 +378,10 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             ShowHighlight(false);
             break;
         case DVDNAV_HOP_CHANNEL:
-            // A jump the user asked for shows at once; one the disc makes by itself (a
-            // post command at the end of a chain) waits until what was read is shown.
-            if (!userJump_)
-                DrainPipeline(lock, kPlayOutLimit);
+            // A jump made through the machine's interface (a command, or a button's
+            // auto action) shows at once.
             userJump_ = false;
-            pipeline_->Flush();
+            FlushPipeline();
             shownButton_ = -1;
             break;
         case DVDNAV_STOP:
@@ -384,10 +395,46 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
     }
     gst_buffer_unmap(buffer, &map);
-    if (push && !failed_)
+    if (push && !failed_) {
+        dataSinceFlush_ = true;
         pipeline_->Push(buffer);
-    else
+    } else {
         gst_buffer_unref(buffer);
+    }
+}
+
+bool CDvdNavigator::ChainChanged(int cell) {
+    // The same chain goes on when its next cell follows; anything else (another chain,
+    // the same cell again) starts data of its own.
+    const int previousCell = cellN_;
+    cellN_ = cell;
+    std::int32_t title = 0, pgcn = 0, pgn = 0;
+    dvdnav_current_title_program(nav_, &title, &pgcn, &pgn);
+    std::uint32_t domain = kDomainStop;
+    if (dvdnav_is_domain_fp(nav_))
+        domain = kDomainFirstPlay;
+    else if (dvdnav_is_domain_vmgm(nav_))
+        domain = kDomainVideoManagerMenu;
+    else if (dvdnav_is_domain_vtsm(nav_))
+        domain = kDomainVideoTitleSetMenu;
+    else if (dvdnav_is_domain_vts(nav_))
+        domain = kDomainTitle;
+    return domain != domain_ || pgcn != pgcn_ || cell <= previousCell;
+}
+
+void CDvdNavigator::PlayOutBeforeJump(Lock& lock) {
+    // A jump the disc makes by itself (a post or cell command, a link at the end of a
+    // chain) comes without a channel hop: what was read before it is shown first, then
+    // the new chain starts from a clean pipeline.
+    if (!dataSinceFlush_)
+        return;
+    DrainPipeline(lock, kPlayOutLimit);
+    FlushPipeline();
+}
+
+void CDvdNavigator::FlushPipeline() {
+    dataSinceFlush_ = false;
+    pipeline_->Flush();
 }
 
 void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
@@ -414,6 +461,8 @@ void CDvdNavigator::OnNavPacket() {
     if (pci) {
         pci_ = *pci;
         havePci_ = true;
+        // The first unit after a flush starts the running time.
+        pipeline_->SetTimeBase(pci->pci_gi.vobu_s_ptm);
     }
     RefreshButtons();
     ShowHighlight(false);

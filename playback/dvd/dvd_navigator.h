@@ -127,6 +127,10 @@ private:
     void ReadOne(Lock& lock);
     void WaitForStill(Lock& lock);
     void DrainPipeline(Lock& lock, std::chrono::milliseconds limit);
+    bool ChainChanged(int cell);
+    void PlayOutBeforeJump(Lock& lock);
+    void FlushPipeline();
+    void ReleaseStill();
     void ScanStep(Lock& lock);
     void LeaveStill();
     void FailPlayback(std::uint32_t error);
@@ -149,6 +153,7 @@ private:
     // Helpers for the commands (mutex held).
     Result Jump(dvdnav_status_t status, Result failure);
     Result RequireTitleDomain() const;
+    bool MachineLeftTitle() const;
     Result CheckUop(std::uint32_t uop) const;
     Result ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*));
     Result StartScan(double rate, int direction);
@@ -178,6 +183,7 @@ private:
     bool failed_ = false;   // an error stopped playback
     bool stoppedAtEnd_ = false;
     bool userJump_ = false;
+    bool dataSinceFlush_ = false;   // blocks went into the pipeline since its last flush
     bool graphStopped_ = false;     // the graph was stopped (its pipeline may stay paused)
     bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program
                                     // ended; waits for the graph to stop
@@ -187,6 +193,7 @@ private:
     int chapter_ = 0;
     int vts_ = 0;
     int pgcn_ = 0;
+    int cellN_ = 0;
     std::int64_t pgcTicks_ = 0;
     TimeCode lastTime_ = 0xFFFFFFFF;
     std::uint32_t rateCode_ = kFrameRate30;

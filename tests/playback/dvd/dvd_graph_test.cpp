@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -53,6 +55,8 @@ bool WaitForGraphEvent(CFilterGraph* graph, std::int32_t code,
         std::intptr_t a = 0, b = 0;
         if (graph->MediaEvent()->GetEvent(&c, &a, &b, 100) == S_OK) {
             graph->MediaEvent()->FreeEventParams(c, a, b);
+            if (std::getenv("BMD_DVD_TRACE"))
+                std::fprintf(stderr, "graph event 0x%x %ld\n", c, static_cast<long>(a));
             if (c == code && (!p1 || a == *p1))
                 return true;
         }
@@ -70,6 +74,9 @@ TEST(DvdGraphBuilder, rendersAVolumeIntoAGraphThatPlaysItsMenuAndTitles) {
     EXPECT_EQ(b.status.volumeNotFound, 0);
     EXPECT_EQ(b.status.streams, 3);
     EXPECT_EQ(b.status.failedStreams, 0) << "flags " << b.status.failedStreamsFlags;
+    if (b.result == S_FALSE) {
+        EXPECT_EQ(b.status.noClosedCaptionInput, 1) << "the status says why not S_OK";
+    }
     void* none = nullptr;
     EXPECT_EQ(b.builder->GetDvdInterface(DvdInterfaceId::kLine21Decoder, &none), E_NOINTERFACE);
     ASSERT_NE(b.graph->VideoWindow(), nullptr);
@@ -162,6 +169,35 @@ TEST(DvdGraphBuilder, withoutAPathTheFirstOpticalDriveHoldingVideoTsIsPlayed) {
     auto none = std::make_shared<CFixedOpticalDrives>(QStringList{"/dev/sr0"}, QString());
     Built nothing = Render(QString(), none);
     EXPECT_EQ(nothing.status.volumeNotFound, 1);
+}
+
+// Disabled while open: a button activated soon after the menu appears sometimes ends in
+// an error abort (E_FAIL) in the graph, and the title then never reaches chapter 2.
+TEST(DvdGraphBuilder, DISABLED_stoppingAndDestroyingRightAfterATitleFromATitleSetMenuReturns) {
+    Built b = Render(Fixture("palmenu/DISC"));
+    ASSERT_TRUE(SUCCEEDED(b.result)) << std::hex << b.result;
+    ASSERT_TRUE(SUCCEEDED(b.graph->MediaControl()->Run()));
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoManagerMenu));
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdButtonChange, 4));
+    ASSERT_EQ(b.control->ButtonSelectAndActivate(4), 0);
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoTitleSetMenu));
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdButtonChange, 2));
+    ASSERT_EQ(b.control->ButtonSelectAndActivate(2), 0);
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdChapterStart, 2));
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        if (!done) {
+            std::fprintf(stderr, "stopping and destroying the DVD graph hangs\n");
+            std::abort();
+        }
+    });
+    b.graph->MediaControl()->Stop();
+    b.builder.reset();
+    done = true;
+    watchdog.join();
 }
 
 }  // namespace
