@@ -4,6 +4,7 @@
 // disc stores them and the program chains' stream and user-operation controls. The
 // DVD virtual machine (libdvdnav) gives none of these.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,7 +54,9 @@ class CDiscTables {
 public:
     enum class Failure { kNone, kCannotOpen, kInvalid };
 
-    // Reads the tables of the volume the disc reader opens at `openPath`.
+    // Reads the tables of the volume the disc reader opens at `openPath` (in a disc
+    // reader process of its own; CDvdReaderProcess::ReadTables reads them through one
+    // that goes on serving the disc).
     static std::unique_ptr<CDiscTables> Read(const std::string& openPath, Failure* failure,
                                              std::string* error);
 

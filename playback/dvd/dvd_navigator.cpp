@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "playback/dvd/dvd_reader_machine.h"
 #include "playback/dvd/dvd_time.h"
 #include "playback/dvd/dvd_uops.h"
 
@@ -40,8 +41,11 @@ bool IsScrambled(const std::uint8_t* block) {
 }  // namespace
 
 CDvdNavigator::CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
-                             CDvdDecodePipeline* pipeline)
-    : tables_(std::move(tables)), volume_(std::move(volume)), pipeline_(pipeline) {
+                             CDvdDecodePipeline* pipeline, std::unique_ptr<IDvdMachine> machine)
+    : tables_(std::move(tables)),
+      volume_(std::move(volume)),
+      pipeline_(pipeline),
+      machine_(std::move(machine)) {
     markGuard_->navigator = this;
     pipeline_->SetMarkHandler([guard = markGuard_](int title, int chapter, std::uint32_t time) {
         std::lock_guard lock(guard->mutex);
@@ -63,28 +67,26 @@ CDvdNavigator::~CDvdNavigator() {
     wake_.notify_all();
     if (thread_.joinable())
         thread_.join();
-    if (nav_)
-        dvdnav_close(nav_);
+    machine_.reset();
 }
 
 bool CDvdNavigator::Open(std::string* error) {
     DeclareStreams();
-    if (dvdnav_open(&nav_, volume_.openPath.c_str()) != DVDNAV_STATUS_OK) {
-        if (nav_) {
-            *error = dvdnav_err_to_string(nav_);
-            dvdnav_close(nav_);
-            nav_ = nullptr;
-        } else {
-            *error = "the DVD virtual machine cannot open the volume";
-        }
-        return false;
+    if (!machine_) {
+        // The virtual machine runs in a disc reader process of its own.
+        auto reader = CDvdReaderProcess::Start(volume_.openPath, error);
+        if (!reader)
+            return false;
+        machine_ = std::make_unique<CDvdReaderMachine>(std::move(reader));
     }
-    dvdnav_set_readahead_flag(nav_, 1);
-    dvdnav_set_PGC_positioning_flag(nav_, 1);
-    char english[] = "en";
-    dvdnav_menu_language_select(nav_, english);
-    dvdnav_audio_language_select(nav_, english);
-    dvdnav_spu_language_select(nav_, english);
+    if (!machine_->Open(error))
+        return false;
+    machine_->SetReadaheadFlag(1);
+    machine_->SetPgcPositioningFlag(1);
+    const std::string english = "en";
+    machine_->MenuLanguageSelect(english);
+    machine_->AudioLanguageSelect(english);
+    machine_->SpuLanguageSelect(english);
     thread_ = std::thread([this] { Loop(); });
     return true;
 }
@@ -139,7 +141,7 @@ void CDvdNavigator::FollowPipelineState() {
     failed_ = false;
     if (domain_ != kDomainStop || stoppedAtEnd_) {
         stoppedAtEnd_ = false;
-        dvdnav_reset(nav_);
+        machine_->Reset();
         pipeline_->Flush();
         EnterStopDomain(false);
     }
@@ -202,6 +204,12 @@ void CDvdNavigator::Loop() {
         if (quit_)
             break;
         FollowPipelineState();
+        if (running_ && !failed_ && machine_->Lost()) {
+            // The disc reader ended or stopped answering: playback fails as on a read
+            // error.
+            FailPlayback(kErrorUnexpected);
+            continue;
+        }
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
             wake_.wait_for(lock, 200ms);
             continue;
@@ -230,7 +238,7 @@ void CDvdNavigator::WaitForStill(Lock& lock) {
         return;
     }
     if (wake_.wait_until(lock, stillDeadline_) == std::cv_status::timeout && stillActive_) {
-        dvdnav_still_skip(nav_);
+        machine_->StillSkip();
         stillActive_ = false;
     }
 }
@@ -251,7 +259,7 @@ void CDvdNavigator::FailPlayback(std::uint32_t error) {
     scanRate_ = 0.0;
     stillActive_ = false;
     Post(kEcDvdError, error);
-    dvdnav_reset(nav_);
+    machine_->Reset();
     EnterStopDomain(false);
 }
 
@@ -286,7 +294,7 @@ void CDvdNavigator::ReadOne(Lock& lock) {
     gst_buffer_map(buffer, &map, GST_MAP_WRITE);
     std::int32_t event = 0;
     std::int32_t length = 0;
-    const dvdnav_status_t status = dvdnav_get_next_block(nav_, map.data, &event, &length);
+    const dvdnav_status_t status = machine_->GetNextBlock(map.data, &event, &length);
     if (status != DVDNAV_STATUS_OK) {
         gst_buffer_unmap(buffer, &map);
         gst_buffer_unref(buffer);
@@ -335,7 +343,7 @@ void CDvdNavigator::ReadOne(Lock& lock) {
         }
         case DVDNAV_WAIT:
             DrainPipeline(lock, kDrainLimit);
-            dvdnav_wait_skip(nav_);
+            machine_->WaitSkip();
             break;
         case DVDNAV_SPU_CLUT_CHANGE: {
             std::uint32_t clut[16];
@@ -368,7 +376,7 @@ void CDvdNavigator::ReadOne(Lock& lock) {
                 DrainPipeline(lock, kPlayOutLimit);
                 pipeline_->StillFrame(true);
                 Post(kEcDvdChapterAutoStop);
-                dvdnav_reset(nav_);
+                machine_->Reset();
                 EnterStopDomain(false);
                 stoppedAtEnd_ = true;
             }
@@ -409,15 +417,15 @@ bool CDvdNavigator::ChainChanged(int cell) {
     const int previousCell = cellN_;
     cellN_ = cell;
     std::int32_t title = 0, pgcn = 0, pgn = 0;
-    dvdnav_current_title_program(nav_, &title, &pgcn, &pgn);
+    machine_->CurrentTitleProgram(&title, &pgcn, &pgn);
     std::uint32_t domain = kDomainStop;
-    if (dvdnav_is_domain_fp(nav_))
+    if (machine_->IsDomainFp())
         domain = kDomainFirstPlay;
-    else if (dvdnav_is_domain_vmgm(nav_))
+    else if (machine_->IsDomainVmgm())
         domain = kDomainVideoManagerMenu;
-    else if (dvdnav_is_domain_vtsm(nav_))
+    else if (machine_->IsDomainVtsm())
         domain = kDomainVideoTitleSetMenu;
-    else if (dvdnav_is_domain_vts(nav_))
+    else if (machine_->IsDomainVts())
         domain = kDomainTitle;
     return domain != domain_ || pgcn != pgcn_ || cell <= previousCell;
 }
@@ -455,9 +463,9 @@ void CDvdNavigator::OnNavPacket() {
         const auto ticks = static_cast<std::uint64_t>(*pendingTimeTicks_);
         pendingTimeTicks_.reset();
         userJump_ = true;
-        dvdnav_time_search(nav_, ticks);
+        machine_->TimeSearch(ticks);
     }
-    const pci_t* pci = dvdnav_get_current_nav_pci(nav_);
+    const pci_t* pci = machine_->GetCurrentNavPci();
     if (pci) {
         pci_ = *pci;
         havePci_ = true;
@@ -473,7 +481,7 @@ void CDvdNavigator::OnNavPacket() {
 void CDvdNavigator::ReportTime() {
     if (domain_ != kDomainTitle)
         return;
-    const std::int64_t ticks = dvdnav_get_current_time(nav_);
+    const std::int64_t ticks = machine_->GetCurrentTime();
     if (ticks < 0)
         return;
     lastTime_ = TimeCodeFromTicks(ticks, rateCode_);
@@ -483,13 +491,13 @@ void CDvdNavigator::ReportTime() {
 
 void CDvdNavigator::RefreshPosition() {
     std::uint32_t domain = kDomainStop;
-    if (dvdnav_is_domain_fp(nav_))
+    if (machine_->IsDomainFp())
         domain = kDomainFirstPlay;
-    else if (dvdnav_is_domain_vmgm(nav_))
+    else if (machine_->IsDomainVmgm())
         domain = kDomainVideoManagerMenu;
-    else if (dvdnav_is_domain_vtsm(nav_))
+    else if (machine_->IsDomainVtsm())
         domain = kDomainVideoTitleSetMenu;
-    else if (dvdnav_is_domain_vts(nav_))
+    else if (machine_->IsDomainVts())
         domain = kDomainTitle;
     if (domain != domain_) {
         domain_ = domain;
@@ -502,8 +510,8 @@ void CDvdNavigator::RefreshPosition() {
     }
 
     std::int32_t title = 0, part = 0, pgcn = 0, pgn = 0;
-    dvdnav_current_title_info(nav_, &title, &part);
-    dvdnav_current_title_program(nav_, &title, &pgcn, &pgn);
+    machine_->CurrentTitleInfo(&title, &part);
+    machine_->CurrentTitleProgram(&title, &pgcn, &pgn);
     if (domain_ != kDomainTitle) {
         title = 0;
         part = 0;
@@ -519,7 +527,7 @@ void CDvdNavigator::RefreshPosition() {
         if (title > 0)
             Post(kEcDvdTitleChange, title);
         std::int32_t current = 1, count = 1;
-        if (dvdnav_get_angle_info(nav_, &current, &count) == DVDNAV_STATUS_OK && count > 0) {
+        if (machine_->GetAngleInfo(&current, &count) == DVDNAV_STATUS_OK && count > 0) {
             angles_ = count;
             angle_ = current;
         } else {
@@ -563,7 +571,7 @@ void CDvdNavigator::OnAudioStreamChange(const dvdnav_audio_stream_change_event_t
     // A logical number of 8 or more ("none chosen") leaves the machine's own choice.
     int logical = change.logical;
     if (logical < 0 || logical >= 8)
-        logical = dvdnav_get_active_audio_stream(nav_);
+        logical = machine_->GetActiveAudioStream();
     if (logical >= 0 && logical < 8 && logical != vmAudio_) {
         vmAudio_ = logical;
         if (userAudio_ < 0)
@@ -624,12 +632,12 @@ void CDvdNavigator::DeclareStreams() {
 void CDvdNavigator::SyncStreamsWithMachine() {
     // libdvdnav reports a stream change only when the physical stream changes; the
     // logical numbers of a new title are read from the machine itself.
-    const int audio = dvdnav_get_active_audio_stream(nav_);
+    const int audio = machine_->GetActiveAudioStream();
     if (audio >= 0 && audio < 8 && audio != vmAudio_) {
         vmAudio_ = audio;
         Post(kEcDvdAudioStreamChange, vmAudio_);
     }
-    const int spu = dvdnav_get_active_spu_stream(nav_);
+    const int spu = machine_->GetActiveSpuStream();
     if (spu >= 0) {
         vmSubpictureShown_ = (spu & 0x80) == 0;
         if ((spu & 0x1F) != vmSubpicture_) {
@@ -680,7 +688,7 @@ void CDvdNavigator::RefreshButtons() {
     int buttons =
         havePci_ && (pci_.hli.hl_gi.hli_ss & 0x03) != 0 ? pci_.hli.hl_gi.btn_ns & 0x3F : 0;
     std::int32_t button = 0;
-    dvdnav_get_current_highlight(nav_, &button);
+    machine_->GetCurrentHighlight(&button);
     if (buttons == 0)
         button = 0;
     if (buttons != buttons_ || button != button_) {
@@ -696,7 +704,7 @@ void CDvdNavigator::ShowHighlight(bool force) {
         return;
     shownButton_ = wanted;
     dvdnav_highlight_area_t area{};
-    if (wanted > 0 && dvdnav_get_highlight_area(&pci_, wanted, 0, &area) == DVDNAV_STATUS_OK) {
+    if (wanted > 0 && machine_->GetHighlightArea(pci_, wanted, 0, &area) == DVDNAV_STATUS_OK) {
         HighlightArea hl;
         hl.sx = area.sx;
         hl.sy = area.sy;
@@ -726,7 +734,7 @@ void CDvdNavigator::RefreshUops() {
 
 void CDvdNavigator::ScanStep(Lock& lock) {
     std::uint32_t pos = 0, len = 0;
-    if (domain_ != kDomainTitle || dvdnav_get_position(nav_, &pos, &len) != DVDNAV_STATUS_OK ||
+    if (domain_ != kDomainTitle || machine_->GetPosition(&pos, &len) != DVDNAV_STATUS_OK ||
         len == 0) {
         scanRate_ = 0.0;
         Post(kEcDvdPlaybackRateChange, 10000);
@@ -744,14 +752,14 @@ void CDvdNavigator::ScanStep(Lock& lock) {
     if (atEdge) {
         // The scan reached the start or the end of the chain: play on normally from here.
         if (scanDirection_ < 0)
-            dvdnav_sector_search(nav_, 0, SEEK_SET);
+            machine_->SectorSearch(0, SEEK_SET);
         scanRate_ = 0.0;
         pipeline_->StillFrame(false);
         pipeline_->Flush();
         Post(kEcDvdPlaybackRateChange, 10000);
         return;
     }
-    if (dvdnav_sector_search(nav_, target, SEEK_SET) != DVDNAV_STATUS_OK) {
+    if (machine_->SectorSearch(target, SEEK_SET) != DVDNAV_STATUS_OK) {
         scanRate_ = 0.0;
         Post(kEcDvdPlaybackRateChange, 10000);
         return;
@@ -766,7 +774,7 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         GstMapInfo map;
         gst_buffer_map(buffer, &map, GST_MAP_WRITE);
         std::int32_t event = 0, length = 0;
-        if (dvdnav_get_next_block(nav_, map.data, &event, &length) != DVDNAV_STATUS_OK) {
+        if (machine_->GetNextBlock(map.data, &event, &length) != DVDNAV_STATUS_OK) {
             gst_buffer_unmap(buffer, &map);
             gst_buffer_unref(buffer);
             FailPlayback(kErrorUnexpected);
@@ -774,7 +782,7 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         }
         bool push = false;
         if (event == DVDNAV_NAV_PACKET) {
-            const dsi_t* dsi = dvdnav_get_current_nav_dsi(nav_);
+            const dsi_t* dsi = machine_->GetCurrentNavDsi();
             if (!haveNav && dsi) {
                 haveNav = true;
                 firstNav = dsi->dsi_gi.nv_pck_lbn;
@@ -791,9 +799,9 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         } else if (event == DVDNAV_CELL_CHANGE) {
             OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
         } else if (event == DVDNAV_STILL_FRAME) {
-            dvdnav_still_skip(nav_);
+            machine_->StillSkip();
         } else if (event == DVDNAV_WAIT) {
-            dvdnav_wait_skip(nav_);
+            machine_->WaitSkip();
         } else if (event == DVDNAV_STOP || event == DVDNAV_VTS_CHANGE) {
             gst_buffer_unmap(buffer, &map);
             gst_buffer_unref(buffer);
@@ -807,7 +815,7 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         else
             gst_buffer_unref(buffer);
         std::uint32_t here = 0, total = 0;
-        dvdnav_get_position(nav_, &here, &total);
+        machine_->GetPosition(&here, &total);
         (void)firstNav;
         if (haveNav && event == DVDNAV_BLOCK_OK && needed > 0 && --needed == 0)
             break;

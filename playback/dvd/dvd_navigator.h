@@ -1,5 +1,6 @@
 #pragma once
-// The DVD navigator: a thread that owns libdvdnav, reads the disc block by block and
+// The DVD navigator: a thread that owns the DVD virtual machine (libdvdnav, run in the
+// disc reader process through IDvdMachine), reads the disc block by block and
 // feeds the decode pipeline, handles every event of the DVD virtual machine (stills,
 // waits, channel hops, highlights, colour tables, cell and title set changes, stop),
 // carries out the IDvdControl commands and answers IDvdInfo. What libdvdnav lacks
@@ -23,6 +24,7 @@
 #include "playback/dvd/dvd_disc_tables.h"
 #include "playback/dvd/dvd_event_sink.h"
 #include "playback/dvd/dvd_info.h"
+#include "playback/dvd/dvd_machine.h"
 #include "playback/dvd/dvd_mouse_map.h"
 #include "playback/dvd/dvd_volume_path.h"
 
@@ -32,11 +34,13 @@ class CDvdNavigator final : public IDvdControl, public IDvdInfo {
 public:
     using Result = dvdresult::Result;
 
+    // Without a machine, Open starts a disc reader process for the volume.
     CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
-                  CDvdDecodePipeline* pipeline);
+                  CDvdDecodePipeline* pipeline, std::unique_ptr<IDvdMachine> machine = nullptr);
     ~CDvdNavigator() override;
 
-    // Opens the virtual machine; false with a reason when libdvdnav refuses the volume.
+    // Opens the virtual machine; false with a reason when it refuses the volume or its
+    // disc reader cannot be started.
     bool Open(std::string* error);
     void SetEventSink(IDvdEventSink* sink);
 
@@ -155,7 +159,7 @@ private:
     Result RequireTitleDomain() const;
     bool MachineLeftTitle() const;
     Result CheckUop(std::uint32_t uop) const;
-    Result ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*));
+    Result ButtonCommand(IDvdMachine::Direction direction);
     Result StartScan(double rate, int direction);
     const StreamAttributes* CurrentAttributes() const;
     const ProgramChainEntry* CurrentPgc() const;
@@ -170,7 +174,7 @@ private:
     std::unique_ptr<CDiscTables> tables_;
     VolumeLocation volume_;
     CDvdDecodePipeline* pipeline_;
-    dvdnav_t* nav_ = nullptr;
+    std::unique_ptr<IDvdMachine> machine_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
