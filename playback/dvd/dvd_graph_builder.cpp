@@ -7,6 +7,8 @@
 #include "playback/dvd/dvd_disc_tables.h"
 #include "playback/dvd/dvd_event_sink.h"
 #include "playback/dvd/dvd_navigator.h"
+#include "playback/dvd/dvd_reader_machine.h"
+#include "playback/dvd/dvd_reader_process.h"
 #include "playback/dvd/dvd_volume_path.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_filter.h"
@@ -185,9 +187,16 @@ public:
             status->volumeNotFound = 1;
             return S_FALSE;
         }
-        dvd::CDiscTables::Failure failure;
+        // One disc reader process reads the tables and then runs the virtual machine.
         std::string error;
-        auto tables = dvd::CDiscTables::Read(volume.openPath, &failure, &error);
+        std::shared_ptr<dvd::CDvdReaderProcess> reader =
+            dvd::CDvdReaderProcess::Start(volume.openPath, &error);
+        if (!reader) {
+            status->volumeInvalid = 1;
+            return S_FALSE;
+        }
+        dvd::CDiscTables::Failure failure;
+        auto tables = reader->ReadTables(&failure, &error);
         if (!tables) {
             if (failure == dvd::CDiscTables::Failure::kCannotOpen)
                 status->volumeNotFound = 1;
@@ -199,8 +208,9 @@ public:
         filter_ = CDvdNavigatorFilter::Make();
         if (!filter_->Build(&error))
             return VFW_E_DVD_DECNOTENOUGH;
-        auto navigator =
-            std::make_unique<dvd::CDvdNavigator>(std::move(tables), volume, &filter_->Pipeline());
+        auto navigator = std::make_unique<dvd::CDvdNavigator>(
+            std::move(tables), volume, &filter_->Pipeline(),
+            std::make_unique<dvd::CDvdReaderMachine>(std::move(reader)));
         if (!navigator->Open(&error)) {
             status->volumeInvalid = 1;
             return S_FALSE;

@@ -30,6 +30,8 @@ bool CDvdReaderMachine::Lost() {
 }
 
 void CDvdReaderMachine::Fail() {
+    // An answer that does not parse is the reader's fault: it is not asked again.
+    reader_->Refuse();
     blocks_.clear();
     batchFailed_ = false;
 }
@@ -50,6 +52,7 @@ bool CDvdReaderMachine::Open(std::string* error) {
     in.Get(&opened);
     in.GetString(&reason, dvdreader::kMaxText);
     if (!ReadState(in, &state) || !in.AtEnd() || opened > 1) {
+        reader_->Refuse();
         *error = "the disc reader sent a message that is not understood";
         return false;
     }
@@ -67,6 +70,14 @@ bool CDvdReaderMachine::ReadBatch() {
     std::vector<std::uint8_t> answer;
     if (!reader_->Exchange(request.Bytes(), &answer, CDvdReaderProcess::kAnswerBound))
         return false;
+    if (!TakeBatch(answer)) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool CDvdReaderMachine::TakeBatch(const std::vector<std::uint8_t>& answer) {
     dvdwire::CReader in(answer.data(), answer.size());
     std::uint16_t type = 0;
     std::uint32_t count = 0;
@@ -363,8 +374,10 @@ dvdnav_status_t CDvdReaderMachine::GetHighlightArea(const pci_t& pci, std::int32
     in.Get(&got.pts);
     in.Get(&got.buttonN);
     // The area lies in the picture (at most 720 x 576) and runs from start to end.
-    if (!in.AtEnd() || got.ex >= 1024 || got.ey >= 1024 || got.sx > got.ex || got.sy > got.ey)
+    if (!in.AtEnd() || got.ex >= 1024 || got.ey >= 1024 || got.sx > got.ex || got.sy > got.ey) {
+        Fail();
         return DVDNAV_STATUS_ERR;
+    }
     *area = got;
     return DVDNAV_STATUS_OK;
 }
@@ -377,8 +390,10 @@ dvdnav_status_t CDvdReaderMachine::GetRegionMask(std::int32_t* mask) {
     dvdwire::CReader in(extra.data(), extra.size());
     std::int32_t got = 0;
     in.Get(&got);
-    if (!in.AtEnd())
+    if (!in.AtEnd()) {
+        Fail();
         return DVDNAV_STATUS_ERR;
+    }
     *mask = got & 0xFF;
     return DVDNAV_STATUS_OK;
 }

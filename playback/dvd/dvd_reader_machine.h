@@ -83,6 +83,7 @@ private:
     };
 
     bool ReadBatch();
+    bool TakeBatch(const std::vector<std::uint8_t>& answer);
     // Makes a call; `extra` receives what follows the state in the answer.
     dvdnav_status_t Call(dvdreader::Op op, dvdwire::CWriter& args,
                          std::vector<std::uint8_t>* extra = nullptr);

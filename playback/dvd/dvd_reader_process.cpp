@@ -68,7 +68,12 @@ std::string CDvdReaderProcess::Executable() {
 
 std::unique_ptr<CDvdReaderProcess> CDvdReaderProcess::Start(const std::string& openPath,
                                                             std::string* error) {
-    const std::string program = Executable();
+    return Start(openPath, error, Executable());
+}
+
+std::unique_ptr<CDvdReaderProcess> CDvdReaderProcess::Start(const std::string& openPath,
+                                                            std::string* error,
+                                                            const std::string& program) {
     if (program.empty() || access(program.c_str(), X_OK) != 0) {
         *error = "the disc reader (bmd-dvd-reader) is not installed beside the player";
         return nullptr;
@@ -198,6 +203,11 @@ bool CDvdReaderProcess::Exchange(const std::vector<std::uint8_t>& request,
         return false;
     }
     return true;
+}
+
+void CDvdReaderProcess::Refuse() {
+    std::lock_guard lock(mutex_);
+    MarkLost(Describe(IoResult::kBadFrame));
 }
 
 bool CDvdReaderProcess::Lost() {

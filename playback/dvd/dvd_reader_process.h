@@ -29,6 +29,11 @@ public:
     // reason when it cannot be started or does not greet as this build's reader.
     static std::unique_ptr<CDvdReaderProcess> Start(const std::string& openPath,
                                                     std::string* error);
+    // The same with another program in the reader's place (tests of a reader that
+    // misbehaves).
+    static std::unique_ptr<CDvdReaderProcess> Start(const std::string& openPath,
+                                                    std::string* error,
+                                                    const std::string& program);
     ~CDvdReaderProcess();
     CDvdReaderProcess(const CDvdReaderProcess&) = delete;
     CDvdReaderProcess& operator=(const CDvdReaderProcess&) = delete;
@@ -40,6 +45,8 @@ public:
     // the reader is or becomes lost.
     bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>* answer,
                   std::chrono::milliseconds bound);
+    // An answer that arrived but does not make sense: the reader is lost.
+    void Refuse();
     // Whether the reader is lost; looks for its end without a request.
     bool Lost();
     std::string LostReason() const;

@@ -8,6 +8,7 @@
 
 #include "app/platform/optical_drives.h"
 #include "playback/dvd/dvd_disc_tables.h"
+#include "playback/dvd/dvd_reader_machine.h"
 #include "playback/dvd/dvd_volume_path.h"
 
 namespace dvdtest {
@@ -142,8 +143,12 @@ bool CDvdHarness::Open(const std::string& path, std::string* error) {
         *error = "no volume at " + path;
         return false;
     }
+    // One disc reader reads the tables and runs the machine, as in the player.
+    reader_ = dvd::CDvdReaderProcess::Start(volume.openPath, error);
+    if (!reader_)
+        return false;
     dvd::CDiscTables::Failure failure;
-    auto tables = dvd::CDiscTables::Read(volume.openPath, &failure, error);
+    auto tables = reader_->ReadTables(&failure, error);
     if (!tables)
         return false;
 
@@ -167,7 +172,8 @@ bool CDvdHarness::Open(const std::string& path, std::string* error) {
     gst_bus_set_sync_handler(bus, &CDvdHarness::OnBusMessage, this, nullptr);
     gst_object_unref(bus);
 
-    navigator_ = std::make_unique<dvd::CDvdNavigator>(std::move(tables), volume, &pipeline_);
+    navigator_ = std::make_unique<dvd::CDvdNavigator>(
+        std::move(tables), volume, &pipeline_, std::make_unique<dvd::CDvdReaderMachine>(reader_));
     navigator_->SetEventSink(&events_);
     return navigator_->Open(error);
 }

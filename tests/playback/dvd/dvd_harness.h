@@ -18,6 +18,7 @@
 #include "playback/dvd/dvd_decode_pipeline.h"
 #include "playback/dvd/dvd_event_sink.h"
 #include "playback/dvd/dvd_navigator.h"
+#include "playback/dvd/dvd_reader_process.h"
 
 namespace dvdtest {
 
@@ -77,6 +78,8 @@ public:
     dvd::CDvdNavigator& Nav() { return *navigator_; }
     CEventLog& Events() { return events_; }
     dvd::CDvdDecodePipeline& Pipeline() { return pipeline_; }
+    // The disc reader process serving the navigator (null before Open).
+    dvd::CDvdReaderProcess* Reader() { return reader_.get(); }
 
     // The picture last shown; waits until one exists.
     std::optional<Picture> LastPicture(
@@ -119,6 +122,7 @@ private:
 
     CEventLog events_;
     dvd::CDvdDecodePipeline pipeline_;
+    std::shared_ptr<dvd::CDvdReaderProcess> reader_;
     std::unique_ptr<dvd::CDvdNavigator> navigator_;
     GstElement* videoSink_ = nullptr;
     GstElement* audioSink_ = nullptr;
