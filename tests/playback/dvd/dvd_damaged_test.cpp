@@ -14,12 +14,14 @@ using namespace std::chrono_literals;
 using dvdtest::CDvdHarness;
 using dvdtest::Event;
 
-enum class Outcome { kNone, kRefused, kError, kStopped, kPlays };
+enum class Outcome { kNone, kRefused, kCommandRefused, kError, kStopped, kPlays };
 
 const char* Name(Outcome outcome) {
     switch (outcome) {
         case Outcome::kRefused:
             return "refused at open";
+        case Outcome::kCommandRefused:
+            return "the command refused";
         case Outcome::kError:
             return "DVD error";
         case Outcome::kStopped:
@@ -82,7 +84,7 @@ TEST_P(DvdDamagedVolume, endsInAClearFailureOrPlays) {
         const auto mark = dvd.Events().Mark();
         const auto pictures = dvd.PicturesShown();
         if (dvd.Nav().TitlePlay(1) < 0) {
-            title = Outcome::kRefused;
+            title = Outcome::kCommandRefused;
         } else {
             title = WaitForOutcome(dvd, mark, pictures, 90s);
             EXPECT_NE(title, Outcome::kNone) << name << ": title 1 neither plays nor fails";
