@@ -4,6 +4,7 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string_view>
 
@@ -32,6 +33,12 @@ struct AudioDecoderChoice {
     GstElement* decoder = nullptr;
 };
 
+// A list of plugin features with a reference to each (the factory lists).
+struct FeatureListFree {
+    void operator()(GList* list) const { gst_plugin_feature_list_free(list); }
+};
+using FeatureList = std::unique_ptr<GList, FeatureListFree>;
+
 AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
     AudioDecoderChoice choice;
     const gchar* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
@@ -45,16 +52,15 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
             choice.parser = Make("mpegaudioparse");
         return choice;
     }
-    GList* all = gst_element_factory_list_get_elements(
+    const FeatureList all(gst_element_factory_list_get_elements(
         static_cast<GstElementFactoryListType>(GST_ELEMENT_FACTORY_TYPE_DECODER |
                                                GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO),
-        GST_RANK_MARGINAL);
-    GList* fitting = gst_element_factory_list_filter(all, caps, GST_PAD_SINK, FALSE);
-    fitting = g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
+        GST_RANK_MARGINAL));
+    FeatureList fitting(gst_element_factory_list_filter(all.get(), caps, GST_PAD_SINK, FALSE));
+    fitting.reset(g_list_sort(fitting.release(), gst_plugin_feature_rank_compare_func));
     if (fitting)
-        choice.decoder = gst_element_factory_create(GST_ELEMENT_FACTORY(fitting->data), nullptr);
-    gst_plugin_feature_list_free(fitting);
-    gst_plugin_feature_list_free(all);
+        choice.decoder =
+            gst_element_factory_create(GST_ELEMENT_FACTORY(fitting.get()->data), nullptr);
     return choice;
 }
 
@@ -107,18 +113,16 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
         if (!element) {
             *error = "a GStreamer element of the DVD pipeline is missing";
             for (GstElement* e : all)
-                if (e)
-                    gst_object_unref(gst_object_ref_sink(e));
+                bmd::gst::ElementHandle::SinkFloating(e).reset();
             return false;
         }
     }
     for (GstElement* element : all) gst_bin_add(GST_BIN(bin_.get()), element);
 
-    GstCaps* caps = gst_caps_new_simple("video/mpeg", "mpegversion", G_TYPE_INT, 2, "systemstream",
-                                        G_TYPE_BOOLEAN, TRUE, nullptr);
-    g_object_set(source_, "caps", caps, "format", GST_FORMAT_TIME, "is-live", FALSE, "block", FALSE,
-                 "max-bytes", kSourceLimitBytes * 2, nullptr);
-    gst_caps_unref(caps);
+    const auto caps = bmd::gst::CapsHandle::Adopt(gst_caps_new_simple(
+        "video/mpeg", "mpegversion", G_TYPE_INT, 2, "systemstream", G_TYPE_BOOLEAN, TRUE, nullptr));
+    g_object_set(source_, "caps", caps.get(), "format", GST_FORMAT_TIME, "is-live", FALSE, "block",
+                 FALSE, "max-bytes", kSourceLimitBytes * 2, nullptr);
     g_object_set(videoQueue_, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
                  static_cast<guint64>(2 * GST_SECOND), nullptr);
     g_object_set(subpictureSelector_, "sync-streams", FALSE, nullptr);
@@ -140,9 +144,9 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     }
     if (outputsArePads) {
         auto ghost = [this](GstElement* element, const char* name) {
-            GstPad* target = gst_element_get_static_pad(element, "src");
-            GstPad* pad = gst_ghost_pad_new(name, target);
-            gst_object_unref(target);
+            const auto target =
+                bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(element, "src"));
+            GstPad* pad = gst_ghost_pad_new(name, target.get());
             gst_pad_set_active(pad, TRUE);
             gst_element_add_pad(bin_.get(), pad);
         };
@@ -150,16 +154,15 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
         ghost(audioSink, "Audio");
     }
     g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
-    GstPad* videoPad = gst_element_get_static_pad(overlay_, "video");
-    gst_pad_add_probe(videoPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+    const auto videoPad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "video"));
+    gst_pad_add_probe(videoPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnVideoMark, this, nullptr);
-    gst_object_unref(videoPad);
-    GstPad* subpicturePad = gst_element_get_static_pad(overlay_, "subpicture");
-    gst_pad_add_probe(subpicturePad,
+    const auto subpicturePad =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    gst_pad_add_probe(subpicturePad.get(),
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       &CDvdDecodePipeline::OnSubpictureData, this, nullptr);
-    gst_object_unref(subpicturePad);
     return true;
 }
 
@@ -174,14 +177,12 @@ void CDvdDecodePipeline::AddStream(GstPad* pad) {
     }
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnDemuxedData, this,
                       nullptr);
-    gchar* rawName = gst_pad_get_name(pad);
-    const std::string name(rawName);
-    g_free(rawName);
+    const auto rawName = bmd::gst::StringHandle::Adopt(gst_pad_get_name(pad));
+    const std::string name(rawName ? rawName.get() : "");
     if (name.rfind("video_", 0) == 0) {
-        GstPad* sink = gst_element_get_static_pad(videoQueue_, "sink");
-        if (gst_pad_is_linked(sink) || gst_pad_link(pad, sink) != GST_PAD_LINK_OK)
+        const auto sink = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(videoQueue_, "sink"));
+        if (gst_pad_is_linked(sink.get()) || gst_pad_link(pad, sink.get()) != GST_PAD_LINK_OK)
             Discard(pad);
-        gst_object_unref(sink);
         return;
     }
     const int audioId = HexStreamId(name, "audio_");
@@ -204,11 +205,10 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
         if (audioPads_.count(streamId))
             return false;
     }
-    GstCaps* caps = gst_pad_get_current_caps(pad);
+    auto caps = bmd::gst::CapsHandle::Adopt(gst_pad_get_current_caps(pad));
     if (!caps)
-        caps = gst_pad_query_caps(pad, nullptr);
-    AudioDecoderChoice choice = ChooseAudioDecoder(caps);
-    gst_caps_unref(caps);
+        caps = bmd::gst::CapsHandle::Adopt(gst_pad_query_caps(pad, nullptr));
+    AudioDecoderChoice choice = ChooseAudioDecoder(caps.get());
     if (!choice.decoder) {
         std::lock_guard lock(mutex_);
         failed_ |= 2;
@@ -218,10 +218,9 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
     GstElement* convert = Make("audioconvert");
     GstElement* resample = Make("audioresample");
     GstElement* capsfilter = Make("capsfilter");
-    GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 48000, "channels",
-                                         G_TYPE_INT, 2, nullptr);
-    g_object_set(capsfilter, "caps", fixed, nullptr);
-    gst_caps_unref(fixed);
+    const auto fixed = bmd::gst::CapsHandle::Adopt(gst_caps_new_simple(
+        "audio/x-raw", "rate", G_TYPE_INT, 48000, "channels", G_TYPE_INT, 2, nullptr));
+    g_object_set(capsfilter, "caps", fixed.get(), nullptr);
     g_object_set(queue, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
                  static_cast<guint64>(2 * GST_SECOND), nullptr);
     GstBin* bin = GST_BIN(bin_.get());
@@ -231,46 +230,46 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
     bool ok = choice.parser ? gst_element_link_many(queue, choice.parser, choice.decoder, nullptr)
                             : gst_element_link(queue, choice.decoder);
     ok = ok && gst_element_link_many(choice.decoder, convert, resample, capsfilter, nullptr);
-    GstPad* selectorPad = gst_element_request_pad_simple(audioSelector_, "sink_%u");
-    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+    // The selector keeps its pad; the handle holds the reference the request gave.
+    const auto selectorPad =
+        bmd::gst::PadHandle::Adopt(gst_element_request_pad_simple(audioSelector_, "sink_%u"));
+    gst_pad_add_probe(selectorPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
-    GstPad* filterSrc = gst_element_get_static_pad(capsfilter, "src");
-    ok = ok && gst_pad_link(filterSrc, selectorPad) == GST_PAD_LINK_OK;
-    gst_object_unref(filterSrc);
+    const auto filterSrc = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(capsfilter, "src"));
+    ok = ok && gst_pad_link(filterSrc.get(), selectorPad.get()) == GST_PAD_LINK_OK;
     GstElement* chain[] = {queue, choice.parser, choice.decoder, convert, resample, capsfilter};
     for (GstElement* element : chain)
         if (element)
             gst_element_sync_state_with_parent(element);
-    GstPad* queueSink = gst_element_get_static_pad(queue, "sink");
-    ok = ok && gst_pad_link(pad, queueSink) == GST_PAD_LINK_OK;
-    gst_object_unref(queueSink);
+    const auto queueSink = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(queue, "sink"));
+    ok = ok && gst_pad_link(pad, queueSink.get()) == GST_PAD_LINK_OK;
     {
         std::lock_guard lock(mutex_);
-        audioPads_[streamId] = selectorPad;
+        audioPads_[streamId] = selectorPad.get();
         audioQueues_[streamId] = queue;
         if (!ok)
             failed_ |= 2;
     }
-    gst_object_unref(selectorPad);  // the selector keeps its pad
     ApplyAudioSelection();
     return ok;
 }
 
 void CDvdDecodePipeline::AddSubpictureBranch(GstPad* pad, int physical) {
-    GstPad* selectorPad = gst_element_request_pad_simple(subpictureSelector_, "sink_%u");
-    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+    // The selector keeps its pad; the handle holds the reference the request gave.
+    const auto selectorPad =
+        bmd::gst::PadHandle::Adopt(gst_element_request_pad_simple(subpictureSelector_, "sink_%u"));
+    gst_pad_add_probe(selectorPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
-    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnSubpictureUnit,
-                      this, nullptr);
-    if (gst_pad_link(pad, selectorPad) != GST_PAD_LINK_OK) {
+    gst_pad_add_probe(selectorPad.get(), GST_PAD_PROBE_TYPE_BUFFER,
+                      &CDvdDecodePipeline::OnSubpictureUnit, this, nullptr);
+    if (gst_pad_link(pad, selectorPad.get()) != GST_PAD_LINK_OK) {
         std::lock_guard lock(mutex_);
         failed_ |= 4;
     }
     {
         std::lock_guard lock(mutex_);
-        subpicturePads_[physical] = selectorPad;
+        subpicturePads_[physical] = selectorPad.get();
     }
-    gst_object_unref(selectorPad);
     ApplySubpictureSelection();
 }
 
@@ -279,9 +278,8 @@ void CDvdDecodePipeline::Discard(GstPad* pad) {
     g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
     gst_bin_add(GST_BIN(bin_.get()), sink);
     gst_element_sync_state_with_parent(sink);
-    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_link(pad, sinkPad);
-    gst_object_unref(sinkPad);
+    const auto sinkPad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(sink, "sink"));
+    gst_pad_link(pad, sinkPad.get());
 }
 
 bool CDvdDecodePipeline::Push(GstBuffer* buffer) {
@@ -589,9 +587,8 @@ void CDvdDecodePipeline::ApplySubpictureSelection() {
 }
 
 void CDvdDecodePipeline::SendToOverlay(GstStructure* structure) {
-    GstPad* pad = gst_element_get_static_pad(overlay_, "subpicture");
-    gst_pad_send_event(pad, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM_OOB, structure));
-    gst_object_unref(pad);
+    const auto pad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    gst_pad_send_event(pad.get(), gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM_OOB, structure));
 }
 
 GstPadProbeReturn CDvdDecodePipeline::OnSubpictureData(GstPad*, GstPadProbeInfo* info,
