@@ -96,7 +96,7 @@ bool CDvdReaderMachine::TakeBatch(const std::vector<std::uint8_t>& answer) {
         const bool data = e.event == DVDNAV_BLOCK_OK || e.event == DVDNAV_NAV_PACKET;
         if (!in.Ok() || flags > 3 || e.event < 0 || e.event > kLastEvent || e.length < 0 ||
             e.length > static_cast<std::int32_t>(dvdreader::kBlockSize) || block != data ||
-            e.navPack != (e.event == DVDNAV_NAV_PACKET) || (i + 1 < count && e.event != 0))
+            e.navPack != (e.event == DVDNAV_NAV_PACKET) || (i + 1 < count && e.event != DVDNAV_BLOCK_OK))
             return false;
         in.GetBytes(e.data.data(), block ? dvdreader::kBlockSize : dvdreader::kEventBytes);
         if (!ReadState(in, &e.state))
@@ -211,10 +211,21 @@ dvdnav_status_t CDvdReaderMachine::SelectCall(Op op, const pci_t& pci, dvdwire::
     dvdreader::MachineState state;
     in.Get(&type);
     in.Get(&status);
-    if (!ReadState(in, &state) || !in.AtEnd() ||
-        (status != DVDNAV_STATUS_OK && status != DVDNAV_STATUS_ERR)) {
+    if (!ReadState(in, &state) || (status != DVDNAV_STATUS_OK && status != DVDNAV_STATUS_ERR)) {
         Fail();
         return DVDNAV_STATUS_ERR;
+    }
+    area_.valid = false;
+    if (!in.AtEnd()) {
+        // A move between buttons sends the chosen button's area along.
+        std::int32_t button = 0;
+        if (!in.Get(&button) || button != state.highlight || !ReadArea(in, &area_.area)) {
+            Fail();
+            return DVDNAV_STATUS_ERR;
+        }
+        area_.valid = true;
+        area_.button = button;
+        area_.pci = pci;
     }
     TakeState(op, state, &pci);
     return static_cast<dvdnav_status_t>(status);
@@ -354,17 +365,7 @@ dvdnav_status_t CDvdReaderMachine::AngleChange(std::int32_t angle) {
     return Call(Op::kAngleChange, args);
 }
 
-dvdnav_status_t CDvdReaderMachine::GetHighlightArea(const pci_t& pci, std::int32_t button,
-                                                    std::int32_t mode,
-                                                    dvdnav_highlight_area_t* area) {
-    dvdwire::CWriter args;
-    WritePci(args, pci);
-    args.Put(button);
-    args.Put(mode);
-    std::vector<std::uint8_t> extra;
-    if (Call(Op::kHighlightArea, args, &extra) != DVDNAV_STATUS_OK)
-        return DVDNAV_STATUS_ERR;
-    dvdwire::CReader in(extra.data(), extra.size());
+bool CDvdReaderMachine::ReadArea(dvdwire::CReader& in, dvdnav_highlight_area_t* area) {
     dvdnav_highlight_area_t got{};
     in.Get(&got.palette);
     in.Get(&got.sx);
@@ -374,11 +375,33 @@ dvdnav_status_t CDvdReaderMachine::GetHighlightArea(const pci_t& pci, std::int32
     in.Get(&got.pts);
     in.Get(&got.buttonN);
     // The area lies in the picture (at most 720 x 576) and runs from start to end.
-    if (!in.AtEnd() || got.ex >= 1024 || got.ey >= 1024 || got.sx > got.ex || got.sy > got.ey) {
+    if (!in.AtEnd() || got.ex >= 1024 || got.ey >= 1024 || got.sx > got.ex || got.sy > got.ey)
+        return false;
+    *area = got;
+    return true;
+}
+
+dvdnav_status_t CDvdReaderMachine::GetHighlightArea(const pci_t& pci, std::int32_t button,
+                                                    std::int32_t mode,
+                                                    dvdnav_highlight_area_t* area) {
+    if (area_.valid && mode == 0 && button == area_.button &&
+        std::memcmp(&pci, &area_.pci, sizeof pci) == 0) {
+        // Came with the move that chose the button.
+        *area = area_.area;
+        return DVDNAV_STATUS_OK;
+    }
+    dvdwire::CWriter args;
+    WritePci(args, pci);
+    args.Put(button);
+    args.Put(mode);
+    std::vector<std::uint8_t> extra;
+    if (Call(Op::kHighlightArea, args, &extra) != DVDNAV_STATUS_OK)
+        return DVDNAV_STATUS_ERR;
+    dvdwire::CReader in(extra.data(), extra.size());
+    if (!ReadArea(in, area)) {
         Fail();
         return DVDNAV_STATUS_ERR;
     }
-    *area = got;
     return DVDNAV_STATUS_OK;
 }
 

@@ -91,6 +91,7 @@ private:
     dvdnav_status_t SelectCall(dvdreader::Op op, const pci_t& pci, dvdwire::CWriter& args);
     void TakeState(dvdreader::Op op, const dvdreader::MachineState& state, const pci_t* pci);
     void Fail();
+    static bool ReadArea(dvdwire::CReader& in, dvdnav_highlight_area_t* area);
 
     std::shared_ptr<CDvdReaderProcess> reader_;
     std::deque<Entry> blocks_;
@@ -99,6 +100,12 @@ private:
     bool havePci_ = false;
     pci_t pci_{};
     dsi_t dsi_{};
+    struct {
+        bool valid = false;
+        std::int32_t button = 0;
+        pci_t pci{};
+        dvdnav_highlight_area_t area{};
+    } area_;  // the area that came with the last move between buttons
 };
 
 }  // namespace dvd

@@ -143,7 +143,8 @@ private:
                 WritePci(entries, pci ? *pci : pci_t{});
                 WriteDsi(entries, dsi ? *dsi : dsi_t{});
             }
-            // The machine here never goes past an event the player has not taken.
+            // The machine here never goes past an event the player has not taken (not
+            // even a nav pack: libdvdnav's searches start from the last one it read).
             if (event != DVDNAV_BLOCK_OK)
                 break;
         }
@@ -165,6 +166,27 @@ private:
         WriteState(*out, Capture(nav_));
         out->PutBytes(extra.Bytes().data(), extra.Bytes().size());
         return true;
+    }
+
+    // After a move between buttons, the area of the button now chosen goes with the
+    // answer: the player asks for it next.
+    void PutHighlightArea(pci_t& pci, CWriter* extra) {
+        std::int32_t button = 0;
+        dvdnav_highlight_area_t area{};
+        if (dvdnav_get_current_highlight(nav_, &button) != DVDNAV_STATUS_OK ||
+            dvdnav_get_highlight_area(&pci, button, 0, &area) != DVDNAV_STATUS_OK)
+            return;
+        extra->Put(button);
+        PutArea(area, extra);
+    }
+    static void PutArea(const dvdnav_highlight_area_t& area, CWriter* extra) {
+        extra->Put(area.palette);
+        extra->Put(area.sx);
+        extra->Put(area.sy);
+        extra->Put(area.ex);
+        extra->Put(area.ey);
+        extra->Put(area.pts);
+        extra->Put(area.buttonN);
     }
 
     // Runs one call; false when its arguments do not parse.
@@ -300,15 +322,19 @@ private:
                         *status = dvdnav_left_button_select(nav_, &pci);
                     else
                         *status = dvdnav_right_button_select(nav_, &pci);
+                    PutHighlightArea(pci, extra);
                 }
                 return true;
             case Op::kMouseSelect:
             case Op::kMouseActivate:
                 if (!ReadPci(in, &pci) || !in.Get(&a) || !in.Get(&b))
                     return false;
-                if (needNav())
+                if (needNav()) {
                     *status = op == Op::kMouseSelect ? dvdnav_mouse_select(nav_, &pci, a, b)
                                                      : dvdnav_mouse_activate(nav_, &pci, a, b);
+                    if (op == Op::kMouseSelect)
+                        PutHighlightArea(pci, extra);
+                }
                 return true;
             case Op::kAngleChange:
                 if (!in.Get(&a))
@@ -321,15 +347,8 @@ private:
                     return false;
                 dvdnav_highlight_area_t area{};
                 *status = dvdnav_get_highlight_area(&pci, a, b, &area);
-                if (*status == DVDNAV_STATUS_OK) {
-                    extra->Put(area.palette);
-                    extra->Put(area.sx);
-                    extra->Put(area.sy);
-                    extra->Put(area.ex);
-                    extra->Put(area.ey);
-                    extra->Put(area.pts);
-                    extra->Put(area.buttonN);
-                }
+                if (*status == DVDNAV_STATUS_OK)
+                    PutArea(area, extra);
                 return true;
             }
             case Op::kRegionMask: {
