@@ -4,8 +4,8 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace dvd {
@@ -112,8 +112,7 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     for (GstElement* element : all) {
         if (!element) {
             *error = "a GStreamer element of the DVD pipeline is missing";
-            for (GstElement* e : all)
-                bmd::gst::ElementHandle::SinkFloating(e).reset();
+            for (GstElement* e : all) bmd::gst::ElementHandle::SinkFloating(e).reset();
             return false;
         }
     }
@@ -180,7 +179,8 @@ void CDvdDecodePipeline::AddStream(GstPad* pad) {
     const auto rawName = bmd::gst::StringHandle::Adopt(gst_pad_get_name(pad));
     const std::string name(rawName ? rawName.get() : "");
     if (name.rfind("video_", 0) == 0) {
-        const auto sink = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(videoQueue_, "sink"));
+        const auto sink =
+            bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(videoQueue_, "sink"));
         if (gst_pad_is_linked(sink.get()) || gst_pad_link(pad, sink.get()) != GST_PAD_LINK_OK)
             Discard(pad);
         return;
@@ -235,7 +235,8 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
         bmd::gst::PadHandle::Adopt(gst_element_request_pad_simple(audioSelector_, "sink_%u"));
     gst_pad_add_probe(selectorPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
-    const auto filterSrc = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(capsfilter, "src"));
+    const auto filterSrc =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(capsfilter, "src"));
     ok = ok && gst_pad_link(filterSrc.get(), selectorPad.get()) == GST_PAD_LINK_OK;
     GstElement* chain[] = {queue, choice.parser, choice.decoder, convert, resample, capsfilter};
     for (GstElement* element : chain)

@@ -54,8 +54,7 @@ public:
     virtual dvdnav_status_t MouseActivate(const pci_t& pci, std::int32_t x, std::int32_t y) = 0;
     virtual dvdnav_status_t AngleChange(std::int32_t angle) = 0;
     virtual dvdnav_status_t GetHighlightArea(const pci_t& pci, std::int32_t button,
-                                             std::int32_t mode,
-                                             dvdnav_highlight_area_t* area) = 0;
+                                             std::int32_t mode, dvdnav_highlight_area_t* area) = 0;
     virtual dvdnav_status_t GetRegionMask(std::int32_t* mask) = 0;
 
     // The machine's state after the last block read or call made.

@@ -64,9 +64,9 @@ Result CDvdNavigator::ChapterPlay(std::uint32_t title, std::uint32_t chapter) {
         return kOperationInhibited;
     if (!tables_->TitleAllowed(static_cast<int>(title), parentalLevel_, country_))
         return kLowParentalLevel;
-    return Jump(machine_->PartPlay(static_cast<std::int32_t>(title),
-                                 static_cast<std::int32_t>(chapter)),
-                kFail);
+    return Jump(
+        machine_->PartPlay(static_cast<std::int32_t>(title), static_cast<std::int32_t>(chapter)),
+        kFail);
 }
 
 Result CDvdNavigator::ChapterPlayAutoStop(std::uint32_t title, std::uint32_t chapter,

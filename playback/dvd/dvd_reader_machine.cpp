@@ -38,8 +38,7 @@ void CDvdReaderMachine::Fail() {
 
 bool CDvdReaderMachine::Open(std::string* error) {
     std::vector<std::uint8_t> answer;
-    if (!reader_->Exchange(Begin(Message::kOpen).Bytes(), &answer,
-                           CDvdReaderProcess::kSlowBound)) {
+    if (!reader_->Exchange(Begin(Message::kOpen).Bytes(), &answer, CDvdReaderProcess::kSlowBound)) {
         *error = reader_->LostReason();
         return false;
     }
@@ -96,7 +95,8 @@ bool CDvdReaderMachine::TakeBatch(const std::vector<std::uint8_t>& answer) {
         const bool data = e.event == DVDNAV_BLOCK_OK || e.event == DVDNAV_NAV_PACKET;
         if (!in.Ok() || flags > 3 || e.event < 0 || e.event > kLastEvent || e.length < 0 ||
             e.length > static_cast<std::int32_t>(dvdreader::kBlockSize) || block != data ||
-            e.navPack != (e.event == DVDNAV_NAV_PACKET) || (i + 1 < count && e.event != DVDNAV_BLOCK_OK))
+            e.navPack != (e.event == DVDNAV_NAV_PACKET) ||
+            (i + 1 < count && e.event != DVDNAV_BLOCK_OK))
             return false;
         in.GetBytes(e.data.data(), block ? dvdreader::kBlockSize : dvdreader::kEventBytes);
         if (!ReadState(in, &e.state))
@@ -351,8 +351,7 @@ dvdnav_status_t CDvdReaderMachine::MouseSelect(const pci_t& pci, std::int32_t x,
     return SelectCall(Op::kMouseSelect, pci, args);
 }
 
-dvdnav_status_t CDvdReaderMachine::MouseActivate(const pci_t& pci, std::int32_t x,
-                                                 std::int32_t y) {
+dvdnav_status_t CDvdReaderMachine::MouseActivate(const pci_t& pci, std::int32_t x, std::int32_t y) {
     dvdwire::CWriter args;
     args.Put(x);
     args.Put(y);

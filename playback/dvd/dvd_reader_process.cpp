@@ -244,7 +244,8 @@ std::unique_ptr<CDiscTables> CDvdReaderProcess::ReadTables(CDiscTables::Failure*
     in.Get(&code);
     in.GetString(&reason, dvdreader::kMaxText);
     auto tables = std::make_unique<CDiscTables>();
-    const bool parsed = in.Ok() && code <= 2 && (code != 0 || dvdreader::ReadTables(in, tables.get()));
+    const bool parsed =
+        in.Ok() && code <= 2 && (code != 0 || dvdreader::ReadTables(in, tables.get()));
     if (!parsed || !in.AtEnd()) {
         std::lock_guard lock(mutex_);
         MarkLost(Describe(IoResult::kBadFrame));

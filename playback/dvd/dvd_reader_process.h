@@ -31,8 +31,7 @@ public:
                                                     std::string* error);
     // The same with another program in the reader's place (tests of a reader that
     // misbehaves).
-    static std::unique_ptr<CDvdReaderProcess> Start(const std::string& openPath,
-                                                    std::string* error,
+    static std::unique_ptr<CDvdReaderProcess> Start(const std::string& openPath, std::string* error,
                                                     const std::string& program);
     ~CDvdReaderProcess();
     CDvdReaderProcess(const CDvdReaderProcess&) = delete;

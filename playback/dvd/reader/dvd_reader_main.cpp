@@ -18,18 +18,18 @@ namespace {
 
 using dvdreader::Message;
 using dvdreader::Op;
-using dvdwire::CReader;
-using dvdwire::CWriter;
 using dvdreader::ReadPci;
 using dvdreader::WriteDsi;
 using dvdreader::WritePci;
+using dvdwire::CReader;
+using dvdwire::CWriter;
 
 dvdreader::MachineState Capture(dvdnav_t* nav) {
     dvdreader::MachineState s;
     if (!nav)
         return s;
-    s.titleProgramOk = dvdnav_current_title_program(nav, &s.ptTitle, &s.pgcn, &s.pgn) ==
-                       DVDNAV_STATUS_OK;
+    s.titleProgramOk =
+        dvdnav_current_title_program(nav, &s.ptTitle, &s.pgcn, &s.pgn) == DVDNAV_STATUS_OK;
     s.titleInfoOk = dvdnav_current_title_info(nav, &s.title, &s.part) == DVDNAV_STATUS_OK;
     s.firstPlay = dvdnav_is_domain_fp(nav) ? 1 : 0;
     s.managerMenu = dvdnav_is_domain_vmgm(nav) ? 1 : 0;
@@ -237,8 +237,8 @@ private:
                     *status = dvdnav_wait_skip(nav_);
                 return true;
             case Op::kSectorSearch:
-                if (!in.Get(&offset) || !in.Get(&a) || (a != SEEK_SET && a != SEEK_CUR &&
-                                                        a != SEEK_END))
+                if (!in.Get(&offset) || !in.Get(&a) ||
+                    (a != SEEK_SET && a != SEEK_CUR && a != SEEK_END))
                     return false;
                 if (needNav())
                     *status = dvdnav_sector_search(nav_, offset, a);

@@ -38,9 +38,9 @@ void WriteState(CWriter& out, const MachineState& s) {
     out.Put(s.titleInfoOk);
     out.Put(s.title);
     out.Put(s.part);
-    const std::uint8_t domains = static_cast<std::uint8_t>(
-        (s.firstPlay ? 1 : 0) | (s.managerMenu ? 2 : 0) | (s.titleSetMenu ? 4 : 0) |
-        (s.titleDomain ? 8 : 0));
+    const std::uint8_t domains =
+        static_cast<std::uint8_t>((s.firstPlay ? 1 : 0) | (s.managerMenu ? 2 : 0) |
+                                  (s.titleSetMenu ? 4 : 0) | (s.titleDomain ? 8 : 0));
     out.Put(domains);
     out.Put(s.time);
     out.Put(s.highlight);

@@ -40,36 +40,36 @@ enum class Message : std::uint16_t {
 
 // The machine's calls after opening. Arguments follow the op in the order named.
 enum class Op : std::uint16_t {
-    kSetReadahead = 1,           // i32 flag
-    kSetPgcPositioning,          // i32 flag
-    kMenuLanguageSelect,         // string code
-    kAudioLanguageSelect,        // string code
-    kSpuLanguageSelect,          // string code
+    kSetReadahead = 1,     // i32 flag
+    kSetPgcPositioning,    // i32 flag
+    kMenuLanguageSelect,   // string code
+    kAudioLanguageSelect,  // string code
+    kSpuLanguageSelect,    // string code
     kReset,
     kStillSkip,
     kWaitSkip,
-    kSectorSearch,               // i64 offset, i32 origin
-    kTimeSearch,                 // u64 ticks
-    kTitlePlay,                  // i32 title
-    kPartPlay,                   // i32 title, i32 part
-    kPartSearch,                 // i32 part
+    kSectorSearch,  // i64 offset, i32 origin
+    kTimeSearch,    // u64 ticks
+    kTitlePlay,     // i32 title
+    kPartPlay,      // i32 title, i32 part
+    kPartSearch,    // i32 part
     kPrevPgSearch,
     kTopPgSearch,
     kNextPgSearch,
     kGoUp,
-    kMenuCall,                   // i32 menu
-    kButtonActivate,             // pci
-    kButtonActivateNothing,      // an empty command on no button
-    kButtonSelectAndActivate,    // pci, i32 button
-    kUpperButtonSelect,          // pci
-    kLowerButtonSelect,          // pci
-    kLeftButtonSelect,           // pci
-    kRightButtonSelect,          // pci
-    kMouseSelect,                // pci, i32 x, i32 y
-    kMouseActivate,              // pci, i32 x, i32 y
-    kAngleChange,                // i32 angle
-    kHighlightArea,              // pci, i32 button, i32 mode -> area
-    kRegionMask,                 // -> u32 mask
+    kMenuCall,                 // i32 menu
+    kButtonActivate,           // pci
+    kButtonActivateNothing,    // an empty command on no button
+    kButtonSelectAndActivate,  // pci, i32 button
+    kUpperButtonSelect,        // pci
+    kLowerButtonSelect,        // pci
+    kLeftButtonSelect,         // pci
+    kRightButtonSelect,        // pci
+    kMouseSelect,              // pci, i32 x, i32 y
+    kMouseActivate,            // pci, i32 x, i32 y
+    kAngleChange,              // i32 angle
+    kHighlightArea,            // pci, i32 button, i32 mode -> area
+    kRegionMask,               // -> u32 mask
     kLast = kRegionMask,
 };
 
