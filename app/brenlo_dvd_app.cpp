@@ -1,6 +1,7 @@
 #include "app/brenlo_dvd_app.h"
 
 #include "app/command_line.h"
+#include "app/media_warmup.h"
 #include "app/settings/setting_names.h"
 #include "app/settings/settings_location.h"
 #include "app/single_instance.h"
@@ -66,7 +67,11 @@ bool CBrenloDVDApp::InitInstance() {
                          qPrintable(instance.FailureText()));
     }
 
+    // This instance plays: the media framework loads while the splash shows.
+    CMediaWarmUp warmUp;
+    warmUp.StartAfterFirstPaint();
     CBrenloDVDDlg dialog(media_);
+    dialog.SetStartMinimized(startMinimized_);
     QObject::connect(&instance, &CSingleInstance::handOverReceived, &dialog,
                      &CBrenloDVDDlg::OnPlayerOpen);
     dialog.exec();

@@ -27,6 +27,8 @@ public:
 
     const CRegistryKey& SettingsKey() const { return settingsKey_; }
     const QStringList& Media() const { return media_; }
+    // The window starts minimised, without taking the focus (the launcher asked for it).
+    void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
 
 private:
     QString executableName_;
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<IOpticalDrives> drives_;
     CRegistryKey settingsKey_;
     int exitCode_ = 0;
+    bool startMinimized_ = false;
 
     void TellHandOverFailed(const CSingleInstance& instance) const;
 };

@@ -11,9 +11,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return {CommandLineAction::PrintHelp, {}};
         if (option == QLatin1String("--version"))
             return {CommandLineAction::PrintVersion, {}};
-        if (option == QLatin1String("--"))
-            first = 1;
     }
+    // The start minimised, then the end of the options.
+    while (first < arguments.size() && (arguments[first] == QLatin1String("--minimized") ||
+                                        arguments[first] == QLatin1String("-iconic"))) {
+        result.startMinimized = true;
+        ++first;
+    }
+    if (first < arguments.size() && arguments[first] == QLatin1String("--"))
+        ++first;
     result.media = arguments.mid(first);
     return result;
 }
@@ -39,6 +45,8 @@ QString HelpText(const QString& programName) {
                "point) or a VideoCD image (.cue). The first entry is opened. When the player\n"
                "is already running, the entries are handed to it and this process ends.\n\n"
                "  -h, --help     show this help and exit\n"
+               "      --minimized, -iconic\n"
+               "                 start with the player's window minimised\n"
                "      --version  show the version and exit\n"
                "      --         end of options\n")
         .arg(programName);

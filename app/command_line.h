@@ -11,10 +11,12 @@ enum class CommandLineAction { Run, PrintHelp, PrintVersion };
 struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
     QStringList media;
+    bool startMinimized = false;  // "--minimized" (or the X toolkits' "-iconic")
 };
 
 // `arguments` without the program name. "--help"/"-h" and "--version" are options
-// when they come first; "--" ends the options, so a medium may start with "-".
+// when they come first; "--minimized" and "-iconic" may come before the media; "--" ends
+// the options, so a medium may start with "-".
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // Drops the arguments that are an optical drive root holding VIDEO_TS unless disc

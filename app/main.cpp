@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("BrenloDVD Player"));
     QuitOnTerminationSignals();
     CBrenloDVDApp app(executableName, commandLine.media);
+    app.SetStartMinimized(commandLine.startMinimized);
     app.InitInstance();
     return app.ExitCode();
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/desktop/file_associations.h"
 #include "app/desktop/screen_saver.h"
@@ -53,6 +54,8 @@ public:
     bool Initialise();
     // Whether start-up shows the splash window (on unless a test or benchmark says not).
     void SetShowSplash(bool show) { showSplash_ = show; }
+    // Whether the player starts minimised without taking the focus (set before start-up).
+    void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
     void done(int result) override;
 
     // ---- Entry points for the other parts of the player
@@ -126,6 +129,16 @@ public:
     void ForgetWhereMediumStood();
     // After a file opened: continues where it was left, as nResumePlayback says.
     void OfferToContinue();
+    // A DVD volume: known by its disc id once it opened; where a title was left is offered
+    // when the disc has started, and the title then plays from that time where the disc
+    // allows it. The place follows the title's time and is kept when the title is left
+    // before its end (closed, stopped, a menu called), forgotten at its end.
+    void StartDvdResume();
+    // The question of both: true to continue (and "do not prompt" applied).
+    bool AskToContinue(const ResumePoint& point);
+    void OnDvdDomainForResume(int32_t domain);
+    void OnDvdTimeForResume();
+    void OfferDvdResume();
     // Tests answer the question themselves (true: continue); otherwise it is shown.
     void SetResumeQuestionAnswer(std::function<bool(CWarningDlg&)> answer) {
         resumeQuestionAnswer_ = std::move(answer);
@@ -190,6 +203,10 @@ private:
     void SetFieldText(int controlId, const QString& text);
     void SetFieldTooltip(int controlId, const QString& text);
     void ShowScanRate();
+    // The caption glyph and its tooltip follow the decoder's state when it can be read.
+    void RefreshCaptionGlyph();
+    // Switches the decoder to the setting nCCEnable.
+    void ApplyCaptionSetting();
     // False when the medium was closed instead (a DVD on a small screen, refused).
     bool SetupVideo();
     void ApplyInitialSize();
@@ -234,6 +251,7 @@ private:
     bool shutDown_ = false;
     bool initialised_ = false;
     bool showSplash_ = true;
+    bool startMinimized_ = false;
 
     CJacketInfo jacket_;
     QImage panelBitmap_;
@@ -268,6 +286,10 @@ private:
     CResumeStore resumeStore_;
     QString resumeKey_;
     std::function<bool(CWarningDlg&)> resumeQuestionAnswer_;
+    std::optional<ResumePoint> dvdOffer_;  // to be offered when the disc has started
+    std::optional<ResumePoint> dvdSeek_;   // the title is playing; the time search waits
+    std::optional<ResumePoint> dvdPlace_;  // where the title playing now stands
+    int64_t dvdTitleLengthMs_ = 0;
     CSettingsSheetLink sheetLink_{this, [this] { screenSaverOverride_.Apply(); }};
     ISettingsSheetHost* sheet_ = &sheetLink_;
     std::map<int, std::function<void()>> commandHandlers_;

@@ -113,8 +113,10 @@ void CBrenloDVDDlg::JoinDvdSide() {
         bool on = false;
         uint32_t colour = 0;
         bool transparent = false;
-        if (unit_ && unit_->GetClosedCaptionState(&on, &colour, &transparent) == S_OK)
+        if (unit_ && unit_->GetClosedCaptionState(&on, &colour, &transparent) == S_OK) {
             unit_->SetClosedCaptions(!on);
+            RefreshCaptionGlyph();
+        }
     });
     for (int id = ID_AUDIO_STREAM_FIRST; id <= ID_AUDIO_STREAM_LAST; ++id)
         SetCommandHandler(id, [this, id] { SelectTrack(id); });

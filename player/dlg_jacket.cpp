@@ -5,6 +5,7 @@
 
 #include "app/settings/setting_names.h"
 #include "app/settings/settings_store.h"
+#include "jacket/controls/log_font.h"
 #include "jacket/controls/skin_button.h"
 #include "jacket/controls/skin_slider.h"
 #include "jacket/controls/skin_static.h"
@@ -61,6 +62,13 @@ bool CBrenloDVDDlg::ApplyJacket() {
 
     if (frame_)
         frame_->PlacePanel();
+    // The user's font instead of the jacket's glyphs. A missing or damaged font record
+    // leaves the glyphs.
+    if (ReadSettingInt(settings::kUseSystemFont.name, settings::kUseSystemFont.defaultInt) != 0) {
+        if (const std::optional<QFont> font = ReadFontSetting(settings::kSystemFont.name))
+            for (CSkinStatic* field : fields_)
+                field->SetTextFont(nullptr, nullptr, &*font, kTextFontProcessFont);
+    }
     for (CSkinStatic* field : fields_) field->Relayout();
     update();
     emit jacketApplied();

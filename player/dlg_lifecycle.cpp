@@ -21,6 +21,7 @@
 #include "jacket/controls/skin_static.h"
 #include "jacket/splash_wnd.h"
 #include "player/brenlo_dvd_dlg.h"
+#include "player/url_handler.h"
 
 #include "app/help/help_book.h"
 #include "player/message_boxes.h"
@@ -172,6 +173,9 @@ void CBrenloDVDDlg::OnInitDialog() {
     ShowPanelOnlyInFrame();
     frame_->Window()->show();
     show();
+    // The web pages need a program for web addresses.
+    menuEnabled_[ID_HOME_PAGE] =
+        HasUrlHandler(QStringLiteral("http"), QProcessEnvironment::systemEnvironment());
 
     if (ReadSettingInt(settings::kDisplayFileTypesWarning.name,
                        settings::kDisplayFileTypesWarning.defaultInt) != 0 &&
@@ -194,6 +198,12 @@ void CBrenloDVDDlg::OnInitDialog() {
     remote_ = std::make_unique<CPanelRemote>(*this);
     if (!commandLine_.isEmpty())
         OpenAsPlayList(commandLine_);
+    if (startMinimized_) {
+        QWidget* window = frame_->Window();
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->showMinimized();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
 }
 
 void CBrenloDVDDlg::Shutdown() {

@@ -106,6 +106,28 @@ void CBrenloDVDDlg::OnPlayerTick() {
              TIME_MODE_CLOCK)
         RefreshTime(-1, -1, true);
     ShowScanRate();
+    RefreshCaptionGlyph();
+}
+
+void CBrenloDVDDlg::RefreshCaptionGlyph() {
+    bool on = false;
+    if (!unit_ || unit_->GetClosedCaptionState(&on, nullptr, nullptr) != S_OK)
+        return;
+    if (on && !ccGlyphOn_) {
+        SetFieldText(IDC_CC_GLYPH, QStringLiteral("~"));
+        SetFieldTooltip(IDC_CC_GLYPH, LoadString(IDS_CC_ENABLED));
+        ccGlyphOn_ = true;
+    } else if (!on && ccGlyphOn_) {
+        SetFieldText(IDC_CC_GLYPH, QStringLiteral("`"));
+        SetFieldTooltip(IDC_CC_GLYPH, LoadString(IDS_CC_DISABLED));
+        ccGlyphOn_ = false;
+    }
+}
+
+void CBrenloDVDDlg::ApplyCaptionSetting() {
+    if (unit_)
+        unit_->SetClosedCaptions(
+            ReadSettingInt(settings::kCCEnable.name, settings::kCCEnable.defaultInt) != 0);
 }
 
 void CBrenloDVDDlg::ShowScanRate() {
@@ -383,6 +405,8 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             mediaMode_ = MEDIA_FILE;
             SetupVideo();
             SetGlyph(QStringLiteral("]"));
+            // A file's captions follow the same setting as a disc's.
+            ApplyCaptionSetting();
             ApplyInitialSize();
             RebuildRecentFileMenu();
             EnableVideoCommands(true);
@@ -486,12 +510,14 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             EnableCloseCommand(true);
             SetEnableMask(ENABLE_IDLE);
             SetGlyph(QStringLiteral("}"));
+            ApplyCaptionSetting();
             unit_->audioLanguagePending = true;
             unit_->subtitlePending = true;
             unit_->menuLanguagePending = true;
             unit_->SetVolume(0);
             ApplyInitialSize();
             SetupSlider();
+            StartDvdResume();
             unit_->Play();
             break;
         case EV_DVD_TITLE:
@@ -505,6 +531,13 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
             break;
         case EV_DVD_DOMAIN:
             EnableByDvdDomain(int32_t(param), true);
+            OnDvdDomainForResume(int32_t(param));
+            break;
+        case EV_DVD_TIME:
+            OnDvdTimeForResume();
+            break;
+        case EV_DVD_PLAYBACK_STOPPED:
+            OnDvdDomainForResume(DVD_DOMAIN_STOP);
             break;
         case EV_DVD_UOPS:
             if (unit_ && unit_->scanning)
@@ -546,6 +579,9 @@ void CBrenloDVDDlg::OnPlayerEvent(uint32_t code, intptr_t param) {
         default:
             break;
     }
+    // Where a DVD title was left is offered once the disc has started.
+    if (mediaMode_ == MEDIA_DVD && unit_ && unit_->GetDvdDomain() != DVD_DOMAIN_STOP)
+        OfferDvdResume();
     UpdateScreenSaver();
     if (remote_)
         remote_->PanelChanged();

@@ -37,3 +37,4 @@ inline constexpr int IDS_NO = 850;
 inline constexpr int IDS_COUNTDOWN = 871;
 inline constexpr int IDS_RESUME_CONTINUE = 4401;
 inline constexpr int IDS_RESUME_FROM_START = 4402;
+inline constexpr int IDS_DEINTERLACE = 4405;

@@ -162,6 +162,7 @@ constexpr StringEntry kStrings[] = {
     {4301, "The web page %1 could not be opened: no web browser answered."},
     {4401, "Continue"},
     {4402, "Start Over"},
+    {4405, "Deinterlace Interlaced Video"},
     {32805, "Version"},
 };
 

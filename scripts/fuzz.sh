@@ -15,13 +15,13 @@ if [ -z "$cxx" ]; then
 fi
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-ninja -C "$build" jacket_text_fuzzer dib_reader_fuzzer vcd_psd_fuzzer
+ninja -C "$build" jacket_text_fuzzer dib_reader_fuzzer vcd_psd_fuzzer cc_user_data_fuzzer
 
 mkdir -p "$build/artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}:allocator_may_return_null=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 status=0
-for target in jacket_text_fuzzer dib_reader_fuzzer vcd_psd_fuzzer; do
+for target in jacket_text_fuzzer dib_reader_fuzzer vcd_psd_fuzzer cc_user_data_fuzzer; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   seeds="fuzz/corpus/${target%_fuzzer}"

@@ -17,6 +17,8 @@ packages=(
   # benchmarks: gst-play-1.0, the bare player our figures are compared with
   gstreamer1.0-plugins-base-apps
   libdvdnav-dev libdvdread-dev libcdio-dev libvcdinfo-dev libiso9660-dev libpulse-dev
+  # closed captions: the CEA-608 decoder and page renderer
+  libzvbi-dev
   # parental password hashing
   libsodium-dev
   # tests: an X server, a sound server and the tools that author test media

@@ -5,15 +5,28 @@ _bmd_pids=()
 
 start_test_services() {
   if [ -z "${DISPLAY:-}" ]; then
-    local n
-    for n in $(seq 90 400); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 >/dev/null 2>&1 &
-      _bmd_pids+=($!)
-      export DISPLAY=":$n"
-      break
+    # Xvfb picks a free display number itself (-displayfd) and writes it once it takes
+    # connections: two runs starting at the same moment never share a server, and no run
+    # is left pointing at a display that another run's server held and then closed.
+    # -noreset: by default the server resets when its last client leaves, and a test that
+    # connects during that reset is refused ("could not connect to display"); with short
+    # test processes that happened several times a run on two cores.
+    _bmd_display_file=$(mktemp)
+    Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp -maxclients 2048 \
+      3>"$_bmd_display_file" >/dev/null 2>&1 &
+    _bmd_pids+=($!)
+    local n=""
+    for _ in $(seq 1 100); do
+      n=$(head -n 1 "$_bmd_display_file")
+      [ -n "$n" ] && break
+      sleep 0.1
     done
-    for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    rm -f "$_bmd_display_file"
+    if [ -z "$n" ]; then
+      echo "test-services: Xvfb did not start" >&2
+      return 1
+    fi
+    export DISPLAY=":$n"
   fi
   if command -v pulseaudio >/dev/null && ! pactl info >/dev/null 2>&1; then
     # A private sound server with a null sink: playback runs in real time, silently.

@@ -30,7 +30,4 @@ source scripts/test-services.sh
 start_test_services
 trap stop_test_services EXIT
 
-# A loaded X server now and then refuses a GUI test's connection before the test runs
-# (seen on two cores: "could not connect to display"); such a test is run once more.
-# A test that fails twice fails the run. Remove this once the refusals are understood.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "$@"

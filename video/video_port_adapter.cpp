@@ -126,6 +126,9 @@ intptr_t CVideoWnd::WindowCommand(int32_t command, intptr_t a, intptr_t b) {
             if (a)
                 *reinterpret_cast<VideoPosition*>(a) = WindowedRect();
             break;
+        case WINDOW_CMD_FOLLOW_PICTURE_SHAPE:
+            FollowPictureShape();
+            break;
         case WINDOW_CMD_RAISE:
             RaiseVideo();
             break;

@@ -206,6 +206,23 @@ void CVideoWnd::ForceAspect(int num, int den) {
     forcingAspect_ = false;
 }
 
+void CVideoWnd::FollowPictureShape() {
+    const VideoRect native = NativeSize();
+    if (native.IsEmpty() || styleState_ == VIDEO_STYLE_NOT_SHOWN)
+        return;
+    const VideoRect before = shownShape_;
+    shownShape_ = native;
+    if (before.IsEmpty() ||
+        int64_t(before.Width()) * native.Height() == int64_t(native.Width()) * before.Height())
+        return;
+    if (current_ == VIDEO_SIZE_WINDOWED && windowed_.height > 0) {
+        SetWindowedSizeAndApply(QSize(
+            int(int64_t(windowed_.height) * native.Width() / native.Height()), windowed_.height));
+    } else if (current_ == VIDEO_SIZE_FULL_WINDOW || current_ == VIDEO_SIZE_FULL_SCREEN) {
+        FitPicture();
+    }
+}
+
 void CVideoWnd::FullWindow() {
     EndFullScreenPointer();
     EnterFullWindow();
@@ -291,6 +308,7 @@ void CVideoWnd::ShowForPlayback(int32_t startSize) {
     }
     SaveWindowedSize();
     ApplyAlwaysOnTopSetting();
+    shownShape_ = NativeSize();
 }
 
 void CVideoWnd::RaiseVideo() {
@@ -378,9 +396,20 @@ void CVideoWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+QPoint CVideoWnd::PointOverPicture(QPoint point) const {
+    // The renderer's window lies where the picture was placed; the navigator maps points
+    // of that window onto the picture. Before any placing, the client area stands for it.
+    VideoPosition picture = requests_.RendererPosition();
+    if (picture.width <= 0 || picture.height <= 0)
+        picture = lastPicture_;
+    if (picture.width <= 0 || picture.height <= 0)
+        return point - ClientRect().topLeft();
+    return point - QPoint(picture.left, picture.top);
+}
+
 void CVideoWnd::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && ClientRect().contains(event->position().toPoint()))
-        requests_.ActivateButtonAt(event->position().toPoint() - ClientRect().topLeft(),
+        requests_.ActivateButtonAt(PointOverPicture(event->position().toPoint()),
                                    static_cast<uint32_t>(event->modifiers()));
     CSkinWnd::mousePressEvent(event);
 }
@@ -394,7 +423,7 @@ void CVideoWnd::mouseMoveEvent(QMouseEvent* event) {
         pointerIdle_.start();
     }
     if (ClientRect().contains(event->position().toPoint()))
-        requests_.SelectButtonAt(event->position().toPoint() - ClientRect().topLeft(),
+        requests_.SelectButtonAt(PointOverPicture(event->position().toPoint()),
                                  static_cast<uint32_t>(event->modifiers()));
     CSkinWnd::mouseMoveEvent(event);
 }

@@ -51,6 +51,10 @@ public:
     void ShowForPlayback(int32_t startSize);                  // 14; nDefaultVideoSize
     VideoPosition WindowedRect() const { return windowed_; }  // 16
     void RaiseVideo();                                        // 18
+    // The picture took another shape while playing (a DVD title of another display
+    // aspect than the menu): a windowed picture keeps its height and takes the new
+    // width; in full window and full screen it is fitted again.
+    void FollowPictureShape();
 
     // ---- State, for the frame and for tests
     int32_t ViewMode() const { return viewMode_; }
@@ -109,6 +113,8 @@ protected:
     // Escape or a double click in full screen: back to the state before it.
     void LeaveFullScreenByUser();
     void OnMenuCommand(int id);
+    // A point of this window in the coordinates of the renderer's window over it.
+    QPoint PointOverPicture(QPoint point) const;
 
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +138,7 @@ protected:
     bool forcingAspect_ = false;
     int32_t beforeFullScreen_ = VIDEO_SIZE_WINDOWED;
     VideoPosition lastPicture_;
+    VideoRect shownShape_;  // the native picture the window was last shaped for
     QTimer pointerIdle_;
     bool pointerHidden_ = false;
 };

@@ -65,6 +65,9 @@ ChildResult RunPinnedChild(const QString& program, const QStringList& args, cons
                 pending.remove(0, end + 1);
                 if (line.contains(marker)) {
                     result.markerLine = line;
+                    result.markerSeconds =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                            .count();
                     kill(pid, SIGTERM);
                     break;
                 }
@@ -75,7 +78,10 @@ ChildResult RunPinnedChild(const QString& program, const QStringList& args, cons
             wait4(pid, &status, 0, &usage);
             return result;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A marker is timed by when its line is seen: look often while one is awaited.
+        std::this_thread::sleep_for(marker && result.markerLine.isEmpty()
+                                        ? std::chrono::microseconds(500)
+                                        : std::chrono::microseconds(5000));
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

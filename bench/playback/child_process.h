@@ -9,8 +9,9 @@ struct ChildResult {
     bool ok = false;        // started and exited with status 0
     double cpuSeconds = 0;  // user + system time of the child
     double wallSeconds = 0;
-    QString stderrPath;     // what it wrote to standard error
-    QByteArray markerLine;  // the first line of standard error holding the marker
+    QString stderrPath;        // what it wrote to standard error
+    QByteArray markerLine;     // the first line of standard error holding the marker
+    double markerSeconds = 0;  // from the fork to when that line was read (within 1 ms)
 };
 
 // `env` entries are "NAME=value" pairs added to this process's environment. With a

@@ -2,8 +2,9 @@
 // GStreamer in the same run:
 //   CpuPerPlaybackSecond  processor seconds per second of playback, pinned to one core:
 //                         gst-play-1.0 (ximagesink) and ours (generic and hand-built graph)
-//   OpenToFirstFrame      from the media framework's start to the first picture on screen,
-//                         in a fresh process each time: gst-play-1.0 and ours
+//   OpenToFirstFrame      from the fork of a fresh process to the first picture put on
+//                         screen (the sink's log line, read within a millisecond):
+//                         gst-play-1.0 and ours
 //   SeekLatency           from a seek to the next picture on screen, paused: a bare playbin
 //                         (accurate seek) and ours (SeekTo)
 //   SeekAccuracy          how far the picture shown after the seek is from the target
@@ -114,7 +115,9 @@ double FirstFrameSeconds(const QString& program, const QStringList& args,
                             extraEnv;
     const ChildResult r = RunPinnedChild(program, args, env, PinnedCore(), 60, "image_put");
     QFile::remove(r.stderrPath);
-    return r.ok ? frame_probe::LogLineSeconds(r.markerLine) : NAN;
+    // From the fork, not from the log clock: that starts at gst_init and leaves out the
+    // program's own start.
+    return r.ok ? r.markerSeconds : NAN;
 }
 
 void OpenToFirstFrame(benchmark::State& state) {

@@ -2,12 +2,17 @@
 
 #include "playback/control_unit/control_unit.h"
 
+#include "playback/captions/line21_decoder_filter.h"
+
 #include <cmath>
 
 #include "app/platform/optical_drives.h"
+#include "app/settings/setting_names.h"
+#include "app/settings/settings_store.h"
 #include "app/version.h"
 #include "playback/graph/filter_graph.h"
 #include "playback/graph/filter_registry.h"
+#include "playback/graph/video_deinterlace.h"
 #include "playback/vcd/vcd_interfaces.h"
 #include "res/string_table.h"
 
@@ -31,6 +36,7 @@ int64_t WholeSecondsInMilliseconds(double seconds) {
 CBmdControlUnit::CBmdControlUnit() : systemDrives_(std::make_unique<CSystemOpticalDrives>()) {
     opticalDrives_ = systemDrives_.get();
     playList_.SetPlayListIndex(-1);
+    captions::RegisterLine21DecoderFilter();
 }
 
 CBmdControlUnit::~CBmdControlUnit() {
@@ -138,6 +144,9 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
         }
     }
 
+    // The first picture (the cue below) is shown deinterlaced or not as the setting says.
+    SetGraphDeinterlace(*graph_, ReadSettingInt(settings::kDeinterlace.name,
+                                                settings::kDeinterlace.defaultInt) != 0);
     CBasicVideo* video = graph_->BasicVideo();
     int32_t width = 0, height = 0;
     OAFilterState cued = State_Stopped;

@@ -180,6 +180,8 @@ public:
     void SendViewCommand(int32_t command);
     void ShowVideo(bool show);
     void GetVideoRect(VideoRect* rect);
+    // The video window of the view mode takes the picture's present shape.
+    void FollowPictureShape();
     // The renderer window's place in its owner's client area.
     void GetVideoWindowPosition(VideoPosition* position);
     void SetVideoWindowPosition(const VideoPosition& position);
@@ -240,6 +242,9 @@ private:
                               const QString& placeholder = {});
     MessageAnswer ShowPlainMessage(const QString& caption, const QString& text);
     IVideoWindowPort* WindowOfViewMode() const;
+    // Whether the DVD picture on screen (or, before the first, the title's attributes)
+    // is 16:9.
+    bool IsShownDvdPictureWide();
     void EnableWindowOfViewMode(bool enable);
     double FastScanRate() const;
 

@@ -102,8 +102,14 @@ void CBmdControlUnit::ResumePlayback() {
 
 ILine21Decoder* CBmdControlUnit::Line21Decoder() {
     void* decoder = nullptr;
-    if (!dvdBuilder_ ||
-        FAILED(dvdBuilder_->GetDvdInterface(DvdInterfaceId::kLine21Decoder, &decoder)))
+    if (!dvdBuilder_) {
+        // A file's graph has the decoder by name when its video carries captions.
+        if (!graph_)
+            return nullptr;
+        return dynamic_cast<ILine21Decoder*>(
+            graph_->FindFilterByName(QStringLiteral("Line21 Decoder")).get());
+    }
+    if (FAILED(dvdBuilder_->GetDvdInterface(DvdInterfaceId::kLine21Decoder, &decoder)))
         return nullptr;
     return static_cast<ILine21Decoder*>(decoder);
 }

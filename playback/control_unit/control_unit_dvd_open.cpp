@@ -113,7 +113,18 @@ void CBmdControlUnit::InsertPostDecoderTransform(const char* setting, const char
         graph_->RemoveFilter(transform);
         return;
     }
-    const CGraphPin peer = output.ConnectedTo();
+    CGraphPin peer = output.ConnectedTo();
+    // Captions are drawn onto the decoded pictures on their way to the renderer: a video
+    // transform goes after the Line 21 decoder, which stays.
+    if (auto line21 = peer ? peer.Filter() : nullptr;
+        line21 && line21->Name() == QLatin1String("Line21 Decoder")) {
+        CGraphPin line21Output;
+        FindPinByName(line21, QStringLiteral("Output"), &line21Output);
+        if (line21Output) {
+            output = line21Output;
+            peer = output.ConnectedTo();
+        }
+    }
     graph_->Disconnect(output);
     if (peer)
         if (auto peerFilter = peer.Filter())

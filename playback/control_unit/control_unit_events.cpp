@@ -110,6 +110,9 @@ bool CBmdControlUnit::HandleGraphStateEvent(int32_t code, intptr_t param1) {
             return true;
         case EC_VIDEO_SIZE_CHANGED:
             ReportStatusText(Format("EC_VIDEO_SIZE_CHANGED- %d", param1));
+            // A picture of another shape (a DVD title after a menu of another aspect):
+            // the video window takes it.
+            RunOnUiThread(&CBmdControlUnit::FollowPictureShape);
             return true;
         default:
             return false;

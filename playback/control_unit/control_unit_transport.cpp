@@ -131,13 +131,16 @@ void CBmdControlUnit::FastForward() {
         return;
     const double fast = FastScanRate();
     if (IsDvdOpen() || IsVideoCdOpen()) {
-        const double rate = scanning ? 1.0 : fast;
+        // The new state is set before the disc is told: the navigator's rate-change event
+        // can arrive on the event thread before the call returns, and must find it set.
+        const bool start = !scanning;
+        scanning = start;
+        scanForward_ = true;
+        const double rate = start ? fast : 1.0;
         const HRESULT hr = IsDvdOpen() ? DvdForwardScan(rate) : VideoCdScan(rate);
         if (FAILED(hr))
             ReportError("ForwardScan ", hr);
-        scanning = !scanning;
-        scanForward_ = true;
-        Raise(EV_SCAN_STATE, scanning ? 1 : 0);
+        Raise(EV_SCAN_STATE, start ? 1 : 0);
         return;
     }
     double rate = 1.0;
@@ -154,11 +157,12 @@ void CBmdControlUnit::SlowForward() {
         return;
     const double slow = 1.0 / FastScanRate();
     if (IsVideoCdOpen()) {
-        if (HRESULT hr = VideoCdScan(scanning ? 1.0 : slow); FAILED(hr))
-            ReportError("ForwardScan ", hr);
-        scanning = !scanning;
+        const bool start = !scanning;
+        scanning = start;
         scanForward_ = true;
-        Raise(EV_SCAN_STATE, scanning ? 1 : 0);
+        if (HRESULT hr = VideoCdScan(start ? slow : 1.0); FAILED(hr))
+            ReportError("ForwardScan ", hr);
+        Raise(EV_SCAN_STATE, start ? 1 : 0);
         return;
     }
     double rate = 1.0;
@@ -173,17 +177,18 @@ void CBmdControlUnit::SlowForward() {
 void CBmdControlUnit::Rewind() {
     if (!graph_ || !IsDvdOpen())
         return;  // files and VideoCDs have no backward scan
-    if (scanning) {
+    // Set before the navigator is told, as in FastForward.
+    const bool start = !scanning;
+    scanning = start;
+    scanForward_ = !start;
+    if (!start) {
         if (HRESULT hr = DvdForwardScan(1.0); FAILED(hr))
             ReportError("ForwardScan ", hr);
-        scanForward_ = true;
     } else {
         if (HRESULT hr = DvdBackwardScan(FastScanRate()); FAILED(hr))
             ReportError("BackwardScan ", hr);
-        scanForward_ = false;
     }
-    scanning = !scanning;
-    Raise(EV_SCAN_STATE, scanning ? 1 : 0);
+    Raise(EV_SCAN_STATE, start ? 1 : 0);
 }
 
 void CBmdControlUnit::SeekForward() {

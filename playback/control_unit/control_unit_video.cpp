@@ -5,6 +5,7 @@
 #include "app/settings/settings_store.h"
 #include "playback/control_unit/control_unit.h"
 #include "playback/graph/filter_graph.h"
+#include "playback/graph/video_deinterlace.h"
 
 IVideoWindowPort* CBmdControlUnit::WindowOfViewMode() const {
     return viewMode == VIEW_SEPARATE ? separateVideoWindow : mainVideoWindow;
@@ -33,6 +34,8 @@ void CBmdControlUnit::SetViewMode(int32_t mode, int32_t value) {
     renderer->put_Visible(true);
     SetAspectRatioMode(ReadSettingInt(settings::kMaintainAspectRatio.name,
                                       settings::kMaintainAspectRatio.defaultInt) != 0);
+    SetGraphDeinterlace(*graph_, ReadSettingInt(settings::kDeinterlace.name,
+                                                settings::kDeinterlace.defaultInt) != 0);
     if (target)
         target->WindowCommand(WINDOW_CMD_SHOW_FOR_PLAYBACK, mode, value);
 }
@@ -98,10 +101,25 @@ void CBmdControlUnit::GetVideoRect(VideoRect* rect) {
         if (SUCCEEDED(video->GetVideoSize(&width, &height)))
             *rect = {0, 0, width, height};
     }
-    uint8_t attributes = 0;
-    if (IsDvdOpen() && DvdGetVideoAttributesLowByte(&attributes) == S_OK &&
-        (attributes & 0x0C) == 0x0C)
+    if (IsDvdOpen() && IsShownDvdPictureWide())
         rect->right = rect->left + rect->Height() * 16 / 9;
+}
+
+bool CBmdControlUnit::IsShownDvdPictureWide() {
+    // The picture on screen decides: the navigator reads ahead of it, so at the end of a
+    // short 16:9 title its attributes already describe the 4:3 menu that follows.
+    int32_t x = 0, y = 0;
+    CBasicVideo* video = graph_ ? graph_->BasicVideo() : nullptr;
+    if (video && SUCCEEDED(video->GetPictureAspectRatio(&x, &y)) && x > 0 && y > 0)
+        return int64_t(x) * 9 > int64_t(y) * 14;  // nearer 16:9 than 4:3
+    // Before the first picture: the title's video attributes (bits 3-2 = 3 for 16:9).
+    uint8_t attributes = 0;
+    return DvdGetVideoAttributesLowByte(&attributes) == S_OK && (attributes & 0x0C) == 0x0C;
+}
+
+void CBmdControlUnit::FollowPictureShape() {
+    if (IVideoWindowPort* window = WindowOfViewMode())
+        window->WindowCommand(WINDOW_CMD_FOLLOW_PICTURE_SHAPE, 0, 0);
 }
 
 void CBmdControlUnit::GetVideoWindowPosition(VideoPosition* position) {
@@ -179,7 +197,14 @@ intptr_t CBmdControlUnit::OnVideoWindowRequest(int32_t request, intptr_t a, intp
             break;
         case VIDEO_REQ_ACTIVATE_BUTTON:
         case VIDEO_REQ_SELECT_BUTTON:
-            // DVD menu buttons under the point: the DVD navigator's commands.
+            // A point over the renderer's window (the key flags in `a` are not used).
+            if (b) {
+                const int32_t* xy = reinterpret_cast<const int32_t*>(b);
+                if (request == VIDEO_REQ_ACTIVATE_BUTTON)
+                    ActivateButtonAt(xy[0], xy[1]);
+                else
+                    SelectButtonAt(xy[0], xy[1]);
+            }
             break;
         case VIDEO_REQ_ALWAYS_ON_TOP:
             if (separateVideoWindow)
@@ -205,13 +230,18 @@ intptr_t CBmdControlUnit::OnVideoWindowRequest(int32_t request, intptr_t a, intp
             ApplyScanRateChange();
             break;
         case VIDEO_REQ_CLOSED_CAPTIONS:
-            // Closed captions belong to the DVD navigator's commands.
+            // The settings page changed nCCEnable.
+            ApplyClosedCaptionSetting();
             break;
         case VIDEO_REQ_NATIVE_RECT:
             GetVideoRect(reinterpret_cast<VideoRect*>(a));
             break;
         case VIDEO_REQ_ASPECT_MODE:
             SetAspectRatioMode(a != 0);
+            break;
+        case VIDEO_REQ_DEINTERLACE:
+            if (graph_)
+                SetGraphDeinterlace(*graph_, a != 0);
             break;
         default:
             break;

@@ -1,7 +1,8 @@
 #pragma once
-// The closed-caption (line 21) decoder of a DVD graph, as the DVD graph builder hands
-// it out for DvdInterfaceId::kLine21Decoder. Until a graph has one, the control unit's
-// caption calls answer 1 (not available).
+// The closed-caption (line 21) decoder of a graph, as the DVD graph builder hands it out
+// for DvdInterfaceId::kLine21Decoder, or the filter "Line21 Decoder" of a file's graph
+// (playback/captions/). While a graph has none, the control unit's caption calls answer
+// 1 (not available).
 
 #include <cstdint>
 

@@ -45,6 +45,8 @@ inline constexpr int32_t VIDEO_REQ_SCAN_RATE_CHANGED = 24;
 inline constexpr int32_t VIDEO_REQ_CLOSED_CAPTIONS = 25;
 inline constexpr int32_t VIDEO_REQ_NATIVE_RECT = 26;
 inline constexpr int32_t VIDEO_REQ_ASPECT_MODE = 27;
+// a: deinterlace interlaced pictures (1) or show them as they come (0).
+inline constexpr int32_t VIDEO_REQ_DEINTERLACE = 28;
 
 // Window command numbers of the video windows.
 inline constexpr int32_t WINDOW_CMD_FIT = 2;
@@ -62,6 +64,8 @@ inline constexpr int32_t WINDOW_CMD_SHOW_FOR_PLAYBACK = 14;
 inline constexpr int32_t WINDOW_CMD_SET_AREA = 15;
 inline constexpr int32_t WINDOW_CMD_GET_WINDOWED_RECT = 16;
 inline constexpr int32_t WINDOW_CMD_RAISE = 18;
+// The picture's shape changed while playing: the window follows it.
+inline constexpr int32_t WINDOW_CMD_FOLLOW_PICTURE_SHAPE = 19;
 
 class IVideoWindowPort {
 public:

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "playback/captions/caption_data_probe.h"
+
 namespace dvd {
 namespace {
 
@@ -152,6 +154,10 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
         ghost(videoSink, "Video");
         ghost(audioSink, "Audio");
     }
+    // Closed captions in the video's user data ride on the pictures to the screen.
+    bmd::gst::PadHandle decoderInput =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(decoder, "sink"));
+    captions::AttachCaptionDataProbe(decoderInput.get());
     g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
     const auto videoPad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "video"));
     gst_pad_add_probe(videoPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,

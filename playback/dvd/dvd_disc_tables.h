@@ -67,6 +67,11 @@ public:
     StreamAttributes managerMenus;
     std::map<int, TitleSetEntry> titleSets;  // by VTS number
     std::vector<ParentalCountry> parental;   // empty when the disc has no table
+    // libdvdread's id of the volume (DVDDiscID) as 32 lowercase hex digits; empty when
+    // it cannot be computed.
+    std::string discId;
+    // Whether the start of some title set's video carries closed-caption user data.
+    bool hasCaptionData = false;
 
     const TitleEntry* Title(int title) const;
     const TitleSetEntry* TitleSet(int vts) const;

@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 
 #include "app/platform/optical_drives.h"
+#include "playback/captions/line21_decoder_filter.h"
 #include "playback/dvd/dvd_decode_pipeline.h"
 #include "playback/dvd/dvd_disc_tables.h"
 #include "playback/dvd/dvd_event_sink.h"
@@ -164,8 +165,19 @@ public:
                     return E_NOINTERFACE;
                 *out = static_cast<IDvdInfo*>(navigator);
                 return S_OK;
+            case DvdInterfaceId::kLine21Decoder: {
+                // As long as the graph holds it (the overlay choice may take it out).
+                ILine21Decoder* decoder =
+                    graph_ ? captions::AsLine21Decoder(graph_->FindFilterByName(
+                                 QString::fromLatin1(captions::kLine21DecoderFilterName)))
+                           : nullptr;
+                if (!decoder)
+                    return E_NOINTERFACE;
+                *out = decoder;
+                return S_OK;
+            }
             default:
-                // No closed-caption decoder and no overlay mixer in this graph.
+                // No overlay mixer in this graph.
                 return E_NOINTERFACE;
         }
     }
@@ -197,6 +209,7 @@ public:
         }
         dvd::CDiscTables::Failure failure;
         auto tables = reader->ReadTables(&failure, &error);
+        hasCaptionData_ = tables && tables->hasCaptionData;
         if (!tables) {
             if (failure == dvd::CDiscTables::Failure::kCannotOpen)
                 status->volumeNotFound = 1;
@@ -221,12 +234,11 @@ public:
         control_ = std::make_unique<CMouseMappingControl>(filter_->Navigator(), graph_.get());
 
         // Video, audio and subpicture are the streams; the subpicture is drawn into the
-        // video, so it fails with it. Closed captions are not decoded.
+        // video, so it fails with it.
         status->streams = 3;
         std::shared_ptr<CGraphFilter> videoRenderer;
         if (FAILED(graph_->AddRegisteredFilter(QStringLiteral("Video Renderer"), &videoRenderer)) ||
-            FAILED(graph_->Connect(filter_->FindPin(QStringLiteral("Video")),
-                                   videoRenderer->FindPin(QStringLiteral("Input"))))) {
+            FAILED(ConnectVideo(videoRenderer, status))) {
             status->failedStreams += 2;
             status->failedStreamsFlags |= dvd::kFailedVideo | dvd::kFailedSubpicture;
         }
@@ -239,13 +251,36 @@ public:
             status->failedStreams += 1;
             status->failedStreamsFlags |= dvd::kFailedAudio;
         }
-        status->noClosedCaptionInput = 1;
+        // A disc without captions is no failure; the status only says so.
+        status->noClosedCaptionInput = hasCaptionData_ ? 0 : 1;
         if (status->failedStreams == status->streams)
             return VFW_E_DVD_DECNOTENOUGH;
-        return S_FALSE;
+        const bool whole = status->failedStreams == 0 && !status->noClosedCaptionInput &&
+                           !status->noClosedCaptionOutput;
+        return whole ? S_OK : S_FALSE;
     }
 
 private:
+    bool hasCaptionData_ = false;  // what the disc reader found at the start of the title sets
+
+    // The navigator's video through the "Line21 Decoder" (captions drawn onto the
+    // pictures) to the renderer; straight to it when the decoder cannot be had.
+    HRESULT ConnectVideo(const std::shared_ptr<CGraphFilter>& renderer, dvd::RenderStatus* status) {
+        const CGraphPin video = filter_->FindPin(QStringLiteral("Video"));
+        const CGraphPin input = renderer->FindPin(QStringLiteral("Input"));
+        captions::RegisterLine21DecoderFilter();
+        std::shared_ptr<CGraphFilter> line21;
+        if (SUCCEEDED(graph_->AddRegisteredFilter(
+                QString::fromLatin1(captions::kLine21DecoderFilterName), &line21))) {
+            if (SUCCEEDED(graph_->Connect(video, line21->FindPin(QStringLiteral("Input")))) &&
+                SUCCEEDED(graph_->Connect(line21->FindPin(QStringLiteral("Output")), input)))
+                return S_OK;
+            graph_->RemoveFilter(line21);
+        }
+        status->noClosedCaptionOutput = 1;
+        return graph_->Connect(video, input);
+    }
+
     std::shared_ptr<IOpticalDrives> drives_;
     std::unique_ptr<CFilterGraph> graph_;
     std::shared_ptr<CDvdNavigatorFilter> filter_;

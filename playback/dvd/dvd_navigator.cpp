@@ -458,13 +458,6 @@ void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
 }
 
 void CDvdNavigator::OnNavPacket() {
-    // A time play searches once the title's first nav pack has settled the machine.
-    if (pendingTimeTicks_ && domain_ == kDomainTitle && title_ == pendingTimeTitle_) {
-        const auto ticks = static_cast<std::uint64_t>(*pendingTimeTicks_);
-        pendingTimeTicks_.reset();
-        userJump_ = true;
-        machine_->TimeSearch(ticks);
-    }
     const pci_t* pci = machine_->GetCurrentNavPci();
     if (pci) {
         pci_ = *pci;
@@ -475,6 +468,16 @@ void CDvdNavigator::OnNavPacket() {
     RefreshButtons();
     ShowHighlight(false);
     RefreshUops();
+    // A time play searches once the title's first nav pack has settled the machine, where
+    // the title allows time search; otherwise the title plays from its start.
+    if (pendingTimeTicks_ && domain_ == kDomainTitle && title_ == pendingTimeTitle_) {
+        const auto ticks = static_cast<std::uint64_t>(*pendingTimeTicks_);
+        pendingTimeTicks_.reset();
+        if (dvdresult::Succeeded(CheckUop(kUopTimeOrChapterSearch))) {
+            userJump_ = true;
+            machine_->TimeSearch(ticks);
+        }
+    }
     ReportTime();
 }
 

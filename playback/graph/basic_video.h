@@ -11,6 +11,9 @@ public:
     virtual ~CBasicVideo() = default;
     // The decoded picture size in pixels; fails before the stream's format is known.
     virtual HRESULT GetVideoSize(int32_t* width, int32_t* height) = 0;
+    // The display aspect of the picture the renderer was last given (its size times its
+    // pixel aspect), x:y in lowest terms; fails before the stream's format is known.
+    virtual HRESULT GetPictureAspectRatio(int32_t* x, int32_t* y) = 0;
     // The picture on screen at its native size as a packed device-independent bitmap: a
     // 40-byte BITMAPINFOHEADER (24 bits per pixel, uncompressed, rows bottom-up, each row
     // padded to 4 bytes) followed by the pixels. With a null buffer, *size receives the

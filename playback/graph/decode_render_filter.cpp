@@ -25,6 +25,22 @@ bool HasMediaPrefix(const GstCaps* caps, const char* prefix) {
     return g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), prefix);
 }
 
+// Decoded video passes the "Line21 Decoder", when one is registered, on its way to the
+// renderer, so captions that travel on the pictures can be shown. The pin to render on.
+CGraphPin ThroughLine21Decoder(CFilterGraph* graph, const CGraphPin& video) {
+    std::shared_ptr<CGraphFilter> line21 =
+        CFilterRegistry::Instance().Create(QStringLiteral("Line21 Decoder"));
+    if (!line21 || FAILED(AddFilterLive(graph, line21)))
+        return video;
+    const CGraphPin input = line21->FindPin(QStringLiteral("Input"));
+    if (FAILED(ConnectLive(graph, video, input))) {
+        graph->RemoveFilter(line21);
+        return video;
+    }
+    gst_element_sync_state_with_parent(line21->Element());
+    return line21->FindPin(QStringLiteral("Output"));
+}
+
 }  // namespace
 
 CDecodeRenderFilter::CDecodeRenderFilter(QString name, ElementHandle element)
@@ -112,6 +128,8 @@ void CDecodeRenderFilter::RenderStream(GstPad* pad) {
     if (!graph || !renderer || FAILED(AddFilterLive(graph, renderer)))
         return;
     CGraphPin output(bmd::gst::PadHandle::Retain(pad), weak_from_this());
+    if (video)
+        output = ThroughLine21Decoder(graph, output);
     HRESULT hr = E_FAIL;
     for (const CGraphPin& input : renderer->EnumPins()) {
         if (input.Direction() == PinDirection::kInput) {

@@ -200,6 +200,9 @@ bool Cue(CFilterGraph* graph) {
     return graph && graph->Internals().Cue();
 }
 
+// How long a repaint waits for a pipeline still prerolling from an earlier seek.
+constexpr int kRepaintWaitMs = 2000;
+
 void Repaint(CFilterGraph* graph) {
     if (!graph)
         return;
@@ -208,15 +211,21 @@ void Repaint(CFilterGraph* graph) {
         return;
     impl->repaint_generation = impl->seek_generation.load();
     impl->CallAsync([](CFilterGraph::Impl& d) {
+        // A pipeline still prerolling after an earlier seek (an earlier repaint's, say)
+        // may have taken its picture through the scaler before the size changed again:
+        // its picture can be of the old size. It is waited for, then drawn once more.
+        // Until it has prerolled it answers with the position from before its seek.
+        GstState pending = GST_STATE_VOID_PENDING;
+        d.CurrentState(&pending);
+        if (pending != GST_STATE_VOID_PENDING &&
+            d.WaitForState(kRepaintWaitMs) != GST_STATE_CHANGE_SUCCESS)
+            return;
         // A seek since the request has drawn the picture already. The check and the
         // repaint's own seek are one step: a seek the user-interface thread sends in
         // between would otherwise be undone by a seek to where the pipeline stood.
         std::lock_guard seeking(d.seek_mutex);
         if (d.target == State_Running || d.seek_generation != d.repaint_generation)
             return;
-        // A pipeline still prerolling after a seek draws its new picture anyway, and until
-        // then it answers with the position from before the seek.
-        GstState pending = GST_STATE_VOID_PENDING;
         d.CurrentState(&pending);
         if (pending != GST_STATE_VOID_PENDING)
             return;

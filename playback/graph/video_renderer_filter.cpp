@@ -1,6 +1,7 @@
 // "Video Renderer": input "Input". Draws into a native window of its own that the player
 // places inside its video window; keeps the last pictures so that the one on screen can
-// be handed out as a bitmap.
+// be handed out as a bitmap. Interlaced pictures are deinterlaced first (the pictures
+// kept are the ones shown).
 
 #include "playback/graph/basic_video.h"
 #include "playback/graph/bin_helpers.h"
@@ -11,6 +12,7 @@
 #include "playback/graph/graph_internal.h"
 #include "playback/graph/native_window.h"
 #include "playback/graph/packed_dib.h"
+#include "playback/graph/video_deinterlace.h"
 #include "playback/graph/video_sink_choice.h"
 #include "playback/graph/video_window.h"
 
@@ -33,13 +35,23 @@ void SetIfPresent(GstElement* element, const char* property, gboolean value) {
         g_object_set(element, property, value, nullptr);
 }
 
-class CVideoRenderer final : public CGraphFilter, public CBasicVideo, public CVideoWindow {
+// The deinterlacer's modes: "auto" deinterlaces what its caps or buffer flags say is
+// interlaced and passes progressive caps through as they are; "disabled" passes all.
+constexpr const char* kDeinterlaceOn = "auto";
+constexpr const char* kDeinterlaceOff = "disabled";
+
+class CVideoRenderer final : public CGraphFilter,
+                             public CBasicVideo,
+                             public CVideoWindow,
+                             public CVideoDeinterlace {
 public:
     struct Parts {
         bmd::gst::ElementHandle bin;
         bmd::gst::ElementHandle sink;
         bmd::gst::ElementHandle size_filter;  // ximagesink only: the size to scale to
+        bmd::gst::ElementHandle deinterlace;  // null when the element is not installed
         bmd::gst::PadHandle input;            // the pad inside the bin "Input" stands for
+        bmd::gst::PadHandle shown;            // where the pictures to be shown pass
         VideoSinkKind kind;
     };
 
@@ -47,7 +59,8 @@ public:
         : CGraphFilter(QString::fromLatin1(kVideoRendererFilterName), std::move(parts.bin)),
           sink_(std::move(parts.sink)),
           size_filter_(std::move(parts.size_filter)),
-          input_(std::move(parts.input)),
+          deinterlace_(std::move(parts.deinterlace)),
+          input_(std::move(parts.shown)),
           kind_(parts.kind) {
         if (kind_ != VideoSinkKind::kNoWindow && GST_IS_VIDEO_OVERLAY(sink_.get())) {
             window_ = CNativeWindow::Create(kDefaultWidth, kDefaultHeight,
@@ -85,6 +98,16 @@ public:
     }
 
     // ---- CBasicVideo ----
+    HRESULT GetPictureAspectRatio(int32_t* x, int32_t* y) override {
+        if (!x || !y)
+            return E_POINTER;
+        std::lock_guard lock(mutex_);
+        if (aspect_x_ <= 0 || aspect_y_ <= 0)
+            return E_FAIL;
+        *x = aspect_x_;
+        *y = aspect_y_;
+        return S_OK;
+    }
     HRESULT GetVideoSize(int32_t* width, int32_t* height) override {
         if (!width || !height)
             return E_POINTER;
@@ -145,6 +168,16 @@ public:
         *size = static_cast<int32_t>(dib.size());
         return S_OK;
     }
+
+    // ---- CVideoDeinterlace ----
+    void SetDeinterlace(bool on) override {
+        // The element takes a new mode with its next picture, also while playing.
+        if (!deinterlace_ || deinterlacing_.exchange(on) == on)
+            return;
+        gst_util_set_object_arg(G_OBJECT(deinterlace_.get()), "mode",
+                                on ? kDeinterlaceOn : kDeinterlaceOff);
+    }
+    bool Deinterlaces() const override { return deinterlace_ && deinterlacing_.load(); }
 
     // ---- CVideoWindow ----
     HRESULT put_Owner(NativeWindow owner) override {
@@ -481,15 +514,26 @@ private:
             return;
         const int w = GST_VIDEO_INFO_WIDTH(&info);
         const int h = GST_VIDEO_INFO_HEIGHT(&info);
+        // The shape the picture is meant to be seen in: a DVD's 16:9 title comes in the
+        // same 720x480 as its 4:3 menu, with wider pixels.
+        gint aspect_x = 0, aspect_y = 0;
+        const int par_n = GST_VIDEO_INFO_PAR_N(&info) > 0 ? GST_VIDEO_INFO_PAR_N(&info) : 1;
+        const int par_d = GST_VIDEO_INFO_PAR_D(&info) > 0 ? GST_VIDEO_INFO_PAR_D(&info) : 1;
+        if (w <= 0 || h <= 0 ||
+            !gst_util_fraction_multiply(w, h, par_n, par_d, &aspect_x, &aspect_y))
+            aspect_x = aspect_y = 0;
         bool changed, first, positioned;
         int window_l, window_t, window_w, window_h;
         {
             std::lock_guard lock(mutex_);
             caps_ = bmd::gst::CapsHandle::Retain(caps);
             first = native_width_ == 0;
-            changed = !first && (w != native_width_ || h != native_height_);
+            changed = !first && (w != native_width_ || h != native_height_ ||
+                                 aspect_x != aspect_x_ || aspect_y != aspect_y_);
             native_width_ = w;
             native_height_ = h;
+            aspect_x_ = aspect_x;
+            aspect_y_ = aspect_y;
             positioned = positioned_;
             if (!positioned) {
                 width_ = w;
@@ -514,7 +558,9 @@ private:
 
     bmd::gst::ElementHandle sink_;
     bmd::gst::ElementHandle size_filter_;
-    bmd::gst::PadHandle input_;
+    bmd::gst::ElementHandle deinterlace_;
+    std::atomic<bool> deinterlacing_{true};
+    bmd::gst::PadHandle input_;  // where the pictures shown pass: the frames kept
     VideoSinkKind kind_;
     gulong probe_ = 0;
     bmd::gst::PadHandle sink_pad_;
@@ -533,6 +579,8 @@ private:
     bmd::gst::CapsHandle caps_;
     int native_width_ = 0;
     int native_height_ = 0;
+    int aspect_x_ = 0;  // the picture's display aspect, 0 while unknown
+    int aspect_y_ = 0;
     int left_ = 0;
     int top_ = 0;
     int width_ = kDefaultWidth;
@@ -548,6 +596,25 @@ private:
     std::unique_ptr<CNativeWindow> window_;   // last: its thread calls back into the above
 };
 
+// The deinterlacer in front of the renderer's own elements, or null when it is not
+// installed (pictures are then shown as they come).
+bmd::gst::ElementHandle MakeDeinterlacer() {
+    bmd::gst::ElementHandle deinterlace = bmd::gst::MakeElement("deinterlace");
+    if (deinterlace)
+        gst_util_set_object_arg(G_OBJECT(deinterlace.get()), "mode", kDeinterlaceOn);
+    return deinterlace;
+}
+
+// The renderer's own elements, linked in the bin; the deinterlacer, when there is one,
+// goes in front of them.
+bool AddChain(GstElement* bin, GstElement* deinterlace, std::initializer_list<GstElement*> own) {
+    if (!AddAndLink(bin, own))
+        return false;
+    if (!deinterlace)
+        return true;
+    return gst_bin_add(GST_BIN(bin), deinterlace) && gst_element_link(deinterlace, *own.begin());
+}
+
 }  // namespace
 
 std::shared_ptr<CGraphFilter> MakeVideoRendererFilter() {
@@ -561,10 +628,13 @@ std::shared_ptr<CGraphFilter> MakeVideoRendererFilter() {
     SetIfPresent(s, "force-aspect-ratio", FALSE);
     CVideoRenderer::Parts parts;
     parts.kind = sink.kind;
+    parts.deinterlace = MakeDeinterlacer();
+    GstElement* deinterlace = parts.deinterlace.get();
+    GstElement* first_own = nullptr;  // the first element behind the deinterlacer
     if (sink.kind == VideoSinkKind::kNoWindow) {
-        if (!AddAndLink(bin.get(), {s}))
+        if (!AddChain(bin.get(), deinterlace, {s}))
             return nullptr;
-        parts.input = StaticPad(s, "sink");
+        first_own = s;
     } else if (sink.kind == VideoSinkKind::kXImage) {
         bmd::gst::ElementHandle scale = bmd::gst::MakeElement("videoscale");
         bmd::gst::ElementHandle size = bmd::gst::MakeElement("capsfilter");
@@ -575,16 +645,19 @@ std::shared_ptr<CGraphFilter> MakeVideoRendererFilter() {
         // Exposures reach the sink through the renderer's window, which draws a picture of
         // another size over the sink's: the sink's own drawing on exposure would come later.
         SetIfPresent(s, "handle-expose", FALSE);
-        if (!AddAndLink(bin.get(), {scale.get(), size.get(), convert.get(), s}))
+        if (!AddChain(bin.get(), deinterlace, {scale.get(), size.get(), convert.get(), s}))
             return nullptr;
-        parts.input = StaticPad(scale.get(), "sink");
+        first_own = scale.get();
         parts.size_filter = std::move(size);
     } else {
         bmd::gst::ElementHandle convert = bmd::gst::MakeElement("videoconvert");
-        if (!convert || !AddAndLink(bin.get(), {convert.get(), s}))
+        if (!convert || !AddChain(bin.get(), deinterlace, {convert.get(), s}))
             return nullptr;
-        parts.input = StaticPad(convert.get(), "sink");
+        first_own = convert.get();
     }
+    // The frames kept for capture are taken behind the deinterlacer: as they are shown.
+    parts.shown = StaticPad(first_own, "sink");
+    parts.input = deinterlace ? StaticPad(deinterlace, "sink") : parts.shown;
     AddGhostPad(bin.get(), "Input", parts.input.get());
     parts.bin = std::move(bin);
     parts.sink = std::move(sink.element);

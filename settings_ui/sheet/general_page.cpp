@@ -18,6 +18,7 @@
 #include "app/settings/setting_names.h"
 #include "app/settings/settings_store.h"
 #include "playback/element_props/graph_filters.h"
+#include "res/player_string_ids.h"
 #include "res/string_table.h"
 #include "settings_ui/sheet/element_property_dialog.h"
 
@@ -90,6 +91,7 @@ CDisplayProp::CDisplayProp(QWidget* parent)
     autoRepeat = new QCheckBox(QStringLiteral("Auto Repeat"), options);
     fileTypesWarning =
         new QCheckBox(QStringLiteral("Check Registered Files Type at Start Up"), options);
+    deinterlace = new QCheckBox(LoadString(IDS_DEINTERLACE), options);
     auto* optionLayout = new QGridLayout(options);
     optionLayout->addWidget(alwaysOnTop, 0, 0);
     optionLayout->addWidget(maintainAspect, 1, 0);
@@ -98,11 +100,12 @@ CDisplayProp::CDisplayProp(QWidget* parent)
     optionLayout->addWidget(autoPlayOnOpen, 1, 1);
     optionLayout->addWidget(autoRepeat, 2, 1);
     optionLayout->addWidget(fileTypesWarning, 3, 0, 1, 2);
+    optionLayout->addWidget(deinterlace, 4, 0, 1, 2);
     const std::pair<QCheckBox*, Changed> boxes[] = {
-        {alwaysOnTop, kAlwaysOnTop},          {maintainAspect, kMaintainAspect},
-        {autoPlayDvd, kAutoPlayDvd},          {recentFileList, kRecentFileList},
-        {autoPlayOnOpen, kAutoPlayOnOpen},    {autoRepeat, kAutoRepeat},
-        {fileTypesWarning, kFileTypesWarning}};
+        {alwaysOnTop, kAlwaysOnTop},           {maintainAspect, kMaintainAspect},
+        {autoPlayDvd, kAutoPlayDvd},           {recentFileList, kRecentFileList},
+        {autoPlayOnOpen, kAutoPlayOnOpen},     {autoRepeat, kAutoRepeat},
+        {fileTypesWarning, kFileTypesWarning}, {deinterlace, kDeinterlace}};
     for (const auto& [box, flag] : boxes)
         connect(box, &QCheckBox::toggled, this, [this, flag = flag] { Mark(flag); });
 
@@ -203,6 +206,8 @@ void CDisplayProp::OnSetActive() {
     recentFileList->setChecked(ReadFlag(settings::kDisplayRecentFileList, 1) != 0);
     autoRepeat->setChecked(ReadFlag(settings::kAutoRepeat, 0) != 0);
     fileTypesWarning->setChecked(ReadFlag(settings::kDisplayFileTypesWarning, 1) != 0);
+    deinterlace->setChecked(ReadFlag(settings::kDeinterlace, settings::kDeinterlace.defaultInt) !=
+                            0);
     switch (ReadSettingInt(settings::kDefaultVideoSize.name, 1)) {
         case 0:
             sizePrevious->setChecked(true);
@@ -304,6 +309,11 @@ void CDisplayProp::OnOK() {
     }
     if (changed & kFileTypesWarning)
         WriteSettingInt(settings::kDisplayFileTypesWarning.name, fileTypesWarning->isChecked());
+    if (changed & kDeinterlace) {
+        // The picture playing now follows at once.
+        WriteSettingInt(settings::kDeinterlace.name, deinterlace->isChecked());
+        requests_.Send(VIDEO_REQ_DEINTERLACE, deinterlace->isChecked());
+    }
     if (changed & kVideoSize)
         WriteSettingInt(settings::kDefaultVideoSize.name, sizePrevious->isChecked()     ? 0
                                                           : sizeFullScreen->isChecked() ? 2

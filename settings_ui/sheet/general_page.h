@@ -47,6 +47,7 @@ public:
     QCheckBox* autoPlayOnOpen = nullptr;
     QCheckBox* autoRepeat = nullptr;
     QCheckBox* fileTypesWarning = nullptr;
+    QCheckBox* deinterlace = nullptr;
     QCheckBox* overrideScreenSaver = nullptr;
     QCheckBox* disableScreenSaver = nullptr;
     QSpinBox* screenSaverTimeOut = nullptr;
@@ -73,6 +74,7 @@ private:
         kCcEnable = 1u << 12,
         kCcTransparent = 1u << 13,
         kCcColour = 1u << 14,
+        kDeinterlace = 1u << 15,
     };
     void Mark(unsigned flag);
     void FillFilterList();

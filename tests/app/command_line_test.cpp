@@ -26,6 +26,28 @@ TEST(CommandLine, eachArgumentIsOneEntryAndOptionsOnlyComeFirst) {
         const CommandLine parsed = ParseCommandLine(c.arguments);
         EXPECT_EQ(parsed.action, c.action) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(parsed.media, c.media) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(parsed.startMinimized) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, aMinimisedStartIsAskedForBeforeTheMedia) {
+    struct Case {
+        QStringList arguments;
+        bool minimized;
+        QStringList media;
+    };
+    const Case cases[] = {
+        {{"--minimized"}, true, {}},
+        {{"-iconic", "a.mpg"}, true, {"a.mpg"}},
+        {{"--minimized", "--", "--minimized"}, true, {"--minimized"}},
+        {{"a.mpg", "--minimized"}, false, {"a.mpg", "--minimized"}},
+        {{"--", "-iconic"}, false, {"-iconic"}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.action, CommandLineAction::Run) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(parsed.startMinimized, c.minimized) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(parsed.media, c.media) << c.arguments.join(' ').toStdString();
     }
 }
 

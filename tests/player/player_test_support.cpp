@@ -46,12 +46,14 @@ void FreshSettings() {
     WriteSettingInt("bDisplayHWWarning", 0);
 }
 
-Panel::Panel(const QStringList& commandLine)
+Panel::Panel(const QStringList& commandLine, const std::function<void(CBrenloDVDDlg&)>& beforeStart)
     : dialog(std::make_unique<CBrenloDVDDlg>(commandLine)) {
     dialog->SetMessageBoxes(&boxes);
     dialog->SetShowSplash(false);
     QObject::connect(dialog.get(), &CBrenloDVDDlg::playerEventHandled, dialog.get(),
                      [this](uint32_t code) { handled.push_back(code); });
+    if (beforeStart)
+        beforeStart(*dialog);
     dialog->Initialise();
     exposed = QTest::qWaitForWindowExposed(dialog->window());
 }

@@ -32,7 +32,9 @@ public:
 void FreshSettings();
 
 struct Panel {
-    explicit Panel(const QStringList& commandLine = {});
+    // `beforeStart` sets the dialog up before its start-up runs.
+    explicit Panel(const QStringList& commandLine = {},
+                   const std::function<void(CBrenloDVDDlg&)>& beforeStart = {});
     ~Panel();
     CBrenloDVDDlg& Dialog() { return *dialog; }
     CBmdControlUnit* Unit() { return dialog->ControlUnit(); }

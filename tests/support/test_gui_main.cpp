@@ -10,16 +10,17 @@
 
 namespace {
 
-// A loaded X server now and then refuses a connection (many test processes connecting at
-// once): Qt would end the process at once, so the test first waits until one is accepted.
-void WaitForTheXServer() {
+// Qt ends the process at once when it cannot connect, so the test first waits until the
+// server takes a connection (a server still starting, say). The connection stays open
+// until Qt has its own: an X server started without -noreset resets when its last client
+// leaves and refuses whoever connects during the reset.
+Display* WaitForTheXServer() {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return;
-        }
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
     // Listing the tests needs no window system.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
-        WaitForTheXServer();
+    Display* probe = qgetenv("QT_QPA_PLATFORM") == "xcb" ? WaitForTheXServer() : nullptr;
     QApplication app(argc, argv);
+    if (probe)
+        XCloseDisplay(probe);
     return RUN_ALL_TESTS();
 }

@@ -161,11 +161,9 @@ TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangl
         EXPECT_TRUE(rig->Saw(EV_FULLSCREEN_ON));
         EXPECT_TRUE(rig->unit->IsFullScreen());
         (void)QTest::qWaitForWindowExposed(&Embedded());
-        // The renderer came along out of the frame and fills the screen (looked at the first
-        // time: a second entry has shown an empty screen now and then, see the video README).
-        if (way == 1) {
-            EXPECT_TRUE(Shows(Embedded(), QRect(QPoint(0, 0), screen.size()), 25, 288));
-        }
+        // The renderer came along out of the frame and fills the screen, every time.
+        EXPECT_TRUE(Shows(Embedded(), QRect(QPoint(0, 0), screen.size()), 25, 288))
+            << "no paused picture on the screen";
         if (way == 1)
             SaveScreen("full-screen");
         back();
@@ -175,9 +173,8 @@ TEST_F(VideoWindows, fullScreenCoversTheScreenAndEveryWayBackRestoresTheRectangl
         EXPECT_FALSE(rig->unit->IsFullScreen());
         EXPECT_EQ(rig->frame.geometry(), before);
         EXPECT_EQ(PictureIn(Embedded()).size(), QSize(352, 288));
-        if (way == 1) {
-            EXPECT_TRUE(Shows(Embedded(), PictureIn(Embedded()), 25, 288));
-        }
+        EXPECT_TRUE(Shows(Embedded(), PictureIn(Embedded()), 25, 288))
+            << "no paused picture back in the frame";
     }
     SaveScreen("back-from-full-screen");
 }

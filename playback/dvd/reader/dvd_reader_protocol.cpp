@@ -162,6 +162,8 @@ void WriteTables(CWriter& out, const dvd::CDiscTables& t) {
         out.Put(static_cast<std::uint32_t>(country.masks.size()));
         for (const auto& mask : country.masks) out.Put(mask);
     }
+    out.PutString(t.discId);
+    out.Put(static_cast<std::uint8_t>(t.hasCaptionData ? 1 : 0));
 }
 
 bool ReadTables(CReader& in, dvd::CDiscTables* t) {
@@ -221,6 +223,15 @@ bool ReadTables(CReader& in, dvd::CDiscTables* t) {
         country.masks.resize(n);
         for (auto& mask : country.masks) in.Get(&mask);
     }
+    std::uint8_t captions = 0;
+    if (!in.GetString(&t->discId, 32) || !in.Get(&captions) || captions > 1)
+        return false;
+    for (const char c : t->discId)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    if (!t->discId.empty() && t->discId.size() != 32)
+        return false;
+    t->hasCaptionData = captions == 1;
     return in.Ok();
 }
 

@@ -23,7 +23,7 @@
 
 namespace dvdreader {
 
-inline constexpr std::uint32_t kProtocolVersion = 1;
+inline constexpr std::uint32_t kProtocolVersion = 2;
 inline constexpr std::uint32_t kBlockSize = DVD_VIDEO_LB_LEN;
 // Events other than data carry their structure in the first bytes of the block.
 inline constexpr std::uint32_t kEventBytes = 256;

@@ -5,7 +5,12 @@
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include "playback/captions/volume_caption_scan.h"
 
 #include "playback/dvd/dvd_time.h"
 #include "playback/dvd/dvd_uops.h"
@@ -59,6 +64,43 @@ bool ReadRawAttributes(dvd_reader_t* reader, int vts, const ifo_handle_t& ifo,
              mat->nr_of_vts_subp_streams > 32 ? 32 : mat->nr_of_vts_subp_streams, titles);
     }
     return true;
+}
+
+// libdvdread's digest of the volume's first information files as hex digits.
+std::string DiscId(dvd_reader_t* reader) {
+    unsigned char id[16] = {};
+    if (DVDDiscID(reader, id) != 0)
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (const unsigned char byte : id) {
+        text.push_back(kHex[byte >> 4]);
+        text.push_back(kHex[byte & 0xF]);
+    }
+    return text;
+}
+
+// Whether the first blocks (several GOPs) of some title set's video carry caption data.
+bool TitleSetsCarryCaptions(dvd_reader_t* reader, int titleSets) {
+    constexpr int kBlocksPerTitleSet = 512;
+    std::vector<unsigned char> blocks(static_cast<std::size_t>(kBlocksPerTitleSet) *
+                                      DVD_VIDEO_LB_LEN);
+    for (int vts = 1; vts <= titleSets; ++vts) {
+        const std::unique_ptr<dvd_file_t, FileCloser> file(
+            DVDOpenFile(reader, vts, DVD_READ_TITLE_VOBS));
+        if (!file)
+            continue;
+        const ssize_t size = DVDFileSize(file.get());
+        const int count = static_cast<int>(std::min<ssize_t>(size, kBlocksPerTitleSet));
+        if (count <= 0)
+            continue;
+        const ssize_t read =
+            DVDReadBlocks(file.get(), 0, static_cast<size_t>(count), blocks.data());
+        if (read > 0 && captions::StreamHasCaptionData(
+                            blocks.data(), static_cast<std::size_t>(read) * DVD_VIDEO_LB_LEN))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -153,6 +195,8 @@ std::unique_ptr<CDiscTables> ReadDiscTables(const std::string& openPath,
         }
         tables->titleSets[vts] = std::move(set);
     }
+    tables->discId = DiscId(reader.get());
+    tables->hasCaptionData = TitleSetsCarryCaptions(reader.get(), titleSetCount);
     return tables;
 }
 

@@ -271,11 +271,14 @@ TEST_F(ControlUnitOpen, noThreadOfAReleasedPipelineRemains) {
             SCOPED_TRACE("seed " + std::to_string(seed) + (own ? " own filters" : " generic"));
             const std::multiset<std::string> before = ThreadNames();
             rig.Unit().useOwnFilters = own;
-            ASSERT_TRUE(rig.Unit().OpenPath(path));
-            rig.Unit().Play();
-            PumpFor(300);
-            rig.Unit().SeekTo(2000);
-            rig.Unit().Stop();
+            // Whether a decoder makes a picture of the damaged data depends on its
+            // threads: an open refused with its message must leave nothing either.
+            if (rig.Unit().OpenPath(path)) {
+                rig.Unit().Play();
+                PumpFor(300);
+                rig.Unit().SeekTo(2000);
+                rig.Unit().Stop();
+            }
             rig.Unit().ReleaseGraph();
             std::vector<std::string> left;
             const bool gone = PumpUntil(

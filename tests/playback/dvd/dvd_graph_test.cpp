@@ -74,11 +74,15 @@ TEST(DvdGraphBuilder, rendersAVolumeIntoAGraphThatPlaysItsMenuAndTitles) {
     EXPECT_EQ(b.status.volumeNotFound, 0);
     EXPECT_EQ(b.status.streams, 3);
     EXPECT_EQ(b.status.failedStreams, 0) << "flags " << b.status.failedStreamsFlags;
-    if (b.result == S_FALSE) {
-        EXPECT_EQ(b.status.noClosedCaptionInput, 1) << "the status says why not S_OK";
-    }
+    // The caption decoder is in the graph even when the disc has no captions, which the
+    // status tells.
+    void* line21 = nullptr;
+    EXPECT_EQ(b.builder->GetDvdInterface(DvdInterfaceId::kLine21Decoder, &line21), S_OK);
+    EXPECT_NE(line21, nullptr);
+    EXPECT_EQ(b.status.noClosedCaptionInput, 1);
+    EXPECT_EQ(b.status.noClosedCaptionOutput, 0);
     void* none = nullptr;
-    EXPECT_EQ(b.builder->GetDvdInterface(DvdInterfaceId::kLine21Decoder, &none), E_NOINTERFACE);
+    EXPECT_EQ(b.builder->GetDvdInterface(DvdInterfaceId::kMixerPinConfig, &none), E_NOINTERFACE);
     ASSERT_NE(b.graph->VideoWindow(), nullptr);
     ASSERT_NE(b.graph->BasicVideo(), nullptr);
     ASSERT_NE(b.graph->BasicAudio(), nullptr);

@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -197,4 +198,26 @@ TEST_F(GeneralPage, withTheOverrideOnOkChangesTheScreenSaverAtOnce) {
         EXPECT_EQ(x11.Get()->timeoutSeconds, 0) << "switched off";
     }
     EXPECT_EQ(x11.Get()->timeoutSeconds, users->timeoutSeconds) << "the user's own afterwards";
+}
+
+TEST_F(GeneralPage, theDeinterlaceBoxShowsTheSettingAndOkSwitchesThePictureAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(page_->deinterlace->text(), QStringLiteral("Deinterlace Interlaced Video"));
+    EXPECT_TRUE(page_->deinterlace->isChecked()) << "on by default";
+    if (const char* shot = std::getenv("BMD_GENERAL_PAGE_SCREENSHOT"))
+        sheet_.grab().save(QString::fromLocal8Bit(shot));
+    sheettest::Click(page_->deinterlace);
+    sheettest::Click(sheet_.OkButton());
+    EXPECT_EQ(ReadSettingInt("bDeinterlace", -1), 0);
+    EXPECT_EQ(requests_, (Requests{{VIDEO_REQ_DEINTERLACE, 0}, {VIDEO_REQ_CLOSED_CAPTIONS, 0}}));
+}
+
+TEST_F(GeneralPage, theDeinterlaceBoxFollowsAStoredOffAndBackOn) {
+    WriteSettingInt("bDeinterlace", 0);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_FALSE(page_->deinterlace->isChecked());
+    sheettest::Click(page_->deinterlace);
+    sheettest::Click(sheet_.OkButton());
+    EXPECT_EQ(ReadSettingInt("bDeinterlace", -1), 1);
+    EXPECT_EQ(requests_, (Requests{{VIDEO_REQ_DEINTERLACE, 1}, {VIDEO_REQ_CLOSED_CAPTIONS, 0}}));
 }
