@@ -202,6 +202,7 @@ void CDvdNavigator::Loop() {
         if (quit_)
             break;
         FollowPipelineState();
+        KeepStillPrerolled();
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
             wake_.wait_for(lock, 200ms);
             continue;
@@ -229,10 +230,38 @@ void CDvdNavigator::WaitForStill(Lock& lock) {
         wake_.wait_for(lock, 200ms);
         return;
     }
-    if (wake_.wait_until(lock, stillDeadline_) == std::cv_status::timeout && stillActive_) {
+    // Timed: the pipeline's state is looked at now and then as well.
+    const auto until = std::min(stillDeadline_, std::chrono::steady_clock::now() + 200ms);
+    if (wake_.wait_until(lock, until) == std::cv_status::timeout && stillActive_ &&
+        std::chrono::steady_clock::now() >= stillDeadline_) {
         dvdnav_still_skip(nav_);
         stillActive_ = false;
     }
+}
+
+void CDvdNavigator::KeepStillPrerolled() {
+    // A graph paused (or started) while a still is on screen waits for its sinks to
+    // take a first picture and sound, and in a still no more data comes: the still's
+    // picture is given again, with a gap for the sound, so that the change completes.
+    if (!stillShown_) {
+        stillRefreshed_ = false;
+        return;
+    }
+    GstElement* top = pipeline_->Bin();
+    while (GstObject* parent = GST_OBJECT_PARENT(top)) top = GST_ELEMENT(parent);
+    GST_OBJECT_LOCK(top);
+    const bool waiting = GST_STATE_RETURN(top) == GST_STATE_CHANGE_ASYNC &&
+                         GST_STATE_PENDING(top) != GST_STATE_VOID_PENDING &&
+                         GST_STATE_TARGET(top) >= GST_STATE_PAUSED;
+    GST_OBJECT_UNLOCK(top);
+    if (!waiting) {
+        stillRefreshed_ = false;
+        return;
+    }
+    if (stillRefreshed_)
+        return;
+    stillRefreshed_ = true;
+    pipeline_->RefreshStill();
 }
 
 void CDvdNavigator::LeaveStill() {

@@ -126,6 +126,7 @@ private:
     void Post(std::int32_t code, std::intptr_t p1 = 0, std::intptr_t p2 = 0);
     void ReadOne(Lock& lock);
     void WaitForStill(Lock& lock);
+    void KeepStillPrerolled();
     void DrainPipeline(Lock& lock, std::chrono::milliseconds limit);
     bool ChainChanged(int cell);
     void PlayOutBeforeJump(Lock& lock);
@@ -219,6 +220,7 @@ private:
 
     bool stillActive_ = false;  // waiting in a still
     bool stillShown_ = false;   // the still's picture is on screen
+    bool stillRefreshed_ = false;  // the still was given again for the graph's state change
     int stillSeconds_ = 0;
     std::chrono::steady_clock::time_point stillDeadline_;
 
