@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 
 // The reader waits while the pipeline holds this much.
 constexpr std::uint64_t kHighWaterBytes = 192 * 1024;
+// A still waiting for a graph's state change gives its picture again this often.
+constexpr auto kStillRefreshInterval = 300ms;
 // A scan shows one picture this often (wall time).
 constexpr auto kScanInterval = 300ms;
 // A WAIT lets the pipeline drain for at most this long.
@@ -242,11 +244,11 @@ void CDvdNavigator::WaitForStill(Lock& lock) {
 void CDvdNavigator::KeepStillPrerolled() {
     // A graph paused (or started) while a still is on screen waits for its sinks to
     // take a first picture and sound, and in a still no more data comes: the still's
-    // picture is given again, with a gap for the sound, so that the change completes.
-    if (!stillShown_) {
-        stillRefreshed_ = false;
+    // picture is given again, with a gap for the sound, until the change completes (the
+    // sinks change one after the other, so a picture given early may reach a sink that
+    // still runs).
+    if (!stillShown_)
         return;
-    }
     GstElement* top = pipeline_->Bin();
     while (GstObject* parent = GST_OBJECT_PARENT(top)) top = GST_ELEMENT(parent);
     GST_OBJECT_LOCK(top);
@@ -254,13 +256,10 @@ void CDvdNavigator::KeepStillPrerolled() {
                          GST_STATE_PENDING(top) != GST_STATE_VOID_PENDING &&
                          GST_STATE_TARGET(top) >= GST_STATE_PAUSED;
     GST_OBJECT_UNLOCK(top);
-    if (!waiting) {
-        stillRefreshed_ = false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!waiting || now - lastStillRefresh_ < kStillRefreshInterval)
         return;
-    }
-    if (stillRefreshed_)
-        return;
-    stillRefreshed_ = true;
+    lastStillRefresh_ = now;
     pipeline_->RefreshStill();
 }
 

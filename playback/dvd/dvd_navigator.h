@@ -220,7 +220,7 @@ private:
 
     bool stillActive_ = false;  // waiting in a still
     bool stillShown_ = false;   // the still's picture is on screen
-    bool stillRefreshed_ = false;  // the still was given again for the graph's state change
+    std::chrono::steady_clock::time_point lastStillRefresh_;  // the still was given again
     int stillSeconds_ = 0;
     std::chrono::steady_clock::time_point stillDeadline_;
 
