@@ -247,14 +247,16 @@ TEST_F(DvdMenuVolumes, aTimeSearchInTheLastChapterActsAtOnce) {
                                       [](const Event& e) { return e.p1 == 5; }));
     ASSERT_EQ(dvd_.Nav().TimeSearch(dvd::MakeTimeCode(0, 0, 2, 0, 0)), 0);
     dvd_.ResetFrameNumbers();
-    // The navigation pack at or before 2.0 s (frame 50) begins at frame 45.
+    // The navigation pack at or before 2.0 s (frame 50) begins at frame 45; what was
+    // shown of chapter 5 before the search is from frame 180 on. The lowest frame shown
+    // since the search is where it landed, however late this thread looks.
     EXPECT_TRUE(Eventually(
         [&] {
-            const int frame = dvd_.LastFrameNumber();
+            const int frame = dvd_.LowestFrameNumber();
             return frame >= 40 && frame <= 80;
         },
         10s))
-        << "last frame " << dvd_.LastFrameNumber();
+        << "lowest frame " << dvd_.LowestFrameNumber();
 }
 
 // --- NTSC: timed stills, auto action --------------------------------------------
