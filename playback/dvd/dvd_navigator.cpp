@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 constexpr std::uint64_t kHighWaterBytes = 192 * 1024;
 // A still waiting for a graph's state change gives its picture again this often.
 constexpr auto kStillRefreshInterval = 300ms;
+// A scan step waits at most this long for its picture to be shown.
+constexpr auto kScanShowLimit = 2s;
 // A scan shows one picture this often (wall time).
 constexpr auto kScanInterval = 300ms;
 // A WAIT lets the pipeline drain for at most this long.
@@ -167,6 +169,7 @@ void CDvdNavigator::OnMarkShown(int title, int chapter, std::uint32_t timeCode) 
             if (title > 0 && chapter > 0)
                 shownEvents_.push_back({kEcDvdChapterStart, chapter, 0});
         }
+        ++marksShown_;
         shownTitle_ = title;
         shownChapter_ = chapter;
         if (timeCode != 0xFFFFFFFF && timeCode != shownTime_) {
@@ -785,6 +788,11 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         return;
     }
     pipeline_->Flush();
+    std::uint64_t marksBefore = 0;
+    {
+        std::lock_guard shown(shownMutex_);
+        marksBefore = marksShown_;
+    }
     // Read the VOBU up to the end of its first reference picture, then show it.
     std::uint32_t firstNav = 0;
     std::uint32_t needed = 0;
@@ -842,6 +850,14 @@ void CDvdNavigator::ScanStep(Lock& lock) {
     }
     pipeline_->StillFrame(true);
     DispatchEvents(lock);
+    // The next step flushes: this one's picture is shown first (a busy machine would
+    // otherwise flush every step's picture before it is decoded, and show nothing).
+    if (haveNav) {
+        wake_.wait_for(lock, kScanShowLimit, [&] {
+            std::lock_guard shown(shownMutex_);
+            return marksShown_ != marksBefore || quit_ || scanRate_ == 0.0 || !running_;
+        });
+    }
     wake_.wait_for(lock, kScanInterval);
 }
 

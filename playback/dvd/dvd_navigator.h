@@ -254,6 +254,7 @@ private:
     int shownTitle_ = 0;
     int shownChapter_ = 0;
     TimeCode shownTime_ = 0xFFFFFFFF;
+    std::uint64_t marksShown_ = 0;  // marks that came back from the overlay
     std::vector<PendingEvent> shownEvents_;
 };
 
