@@ -313,6 +313,13 @@ void CDvdDecodePipeline::Flush() {
     // behind its selector (its last buffer went through before the choice changed). The
     // selectors pass a flush on from their chosen pad only, so that thread would never be
     // released and the flush would wait for it for ever: flush behind the selectors first.
+    {
+        // What the demultiplexer still hands out while the flush goes through (a packet
+        // it held, given out at the flush's end with the old offsets) is dropped.
+        std::lock_guard lock(mutex_);
+        timeBasePending_ = true;
+        awaitingPicture_ = false;
+    }
     std::vector<bmd::gst::PadHandle> behindSelectors;
     // The selectors' inputs flush first as well: a stream still pushing into a selector
     // whose output flushes would have its stream events (a new segment) refused, and

@@ -220,7 +220,8 @@ private:
 
     bool stillActive_ = false;  // waiting in a still
     bool stillShown_ = false;   // the still's picture is on screen
-    std::chrono::steady_clock::time_point lastStillRefresh_;  // the still was given again
+    // When the still's picture was last given again for a graph's state change.
+    std::chrono::steady_clock::time_point lastStillRefresh_;
     int stillSeconds_ = 0;
     std::chrono::steady_clock::time_point stillDeadline_;
 
