@@ -318,7 +318,26 @@ void CDvdDecodePipeline::Flush() {
     // behind its selector (its last buffer went through before the choice changed). The
     // selectors pass a flush on from their chosen pad only, so that thread would never be
     // released and the flush would wait for it for ever: flush behind the selectors first.
+    {
+        // What the demultiplexer still hands out while the flush goes through (a packet
+        // it held, given out at the flush's end with the old offsets) is dropped.
+        std::lock_guard lock(mutex_);
+        timeBasePending_ = true;
+        awaitingPicture_ = false;
+    }
     std::vector<bmd::gst::PadHandle> behindSelectors;
+    // The selectors' inputs flush first as well: a stream still pushing into a selector
+    // whose output flushes would have its stream events (a new segment) refused, and
+    // its branch would stop with an error instead of waiting for its own flush.
+    std::vector<bmd::gst::PadHandle> selectorInputs;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& pads : {audioPads_, subpicturePads_})
+            for (const auto& [id, pad] : pads)
+                selectorInputs.push_back(bmd::gst::PadHandle::Retain(pad));
+    }
+    for (const bmd::gst::PadHandle& input : selectorInputs)
+        gst_pad_send_event(input.get(), gst_event_new_flush_start());
     for (GstElement* selector : {audioSelector_, subpictureSelector_}) {
         bmd::gst::PadHandle src =
             bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(selector, "src"));
@@ -433,6 +452,34 @@ void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& 
 
 void CDvdDecodePipeline::StillFrame(bool on) {
     gst_element_send_event(source_, gst_video_event_new_still_frame(on ? TRUE : FALSE));
+}
+
+void CDvdDecodePipeline::RefreshStill() {
+    // The overlay draws its still picture again on each still event.
+    StillFrame(true);
+    // The sound sink gets a gap; a sink taking it in a paused graph holds the pushing
+    // thread until the graph runs or flushes, so it is pushed from a thread of GStreamer's
+    // own, and only while no stream thread is inside the branch (one that is holds data
+    // the sink takes instead).
+    gst_element_call_async(
+        audioSelector_,
+        [](GstElement* selector, gpointer) {
+            auto src = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(selector, "src"));
+            auto peer = bmd::gst::PadHandle::Adopt(gst_pad_get_peer(src.get()));
+            if (!peer || !GST_PAD_STREAM_TRYLOCK(peer.get()))
+                return;
+            auto segmentEvent = bmd::gst::EventHandle::Adopt(
+                gst_pad_get_sticky_event(src.get(), GST_EVENT_SEGMENT, 0));
+            const GstSegment* segment = nullptr;
+            if (segmentEvent)
+                gst_event_parse_segment(segmentEvent.get(), &segment);
+            // At the segment's first running time: long past, taken at once.
+            if (segment && segment->format == GST_FORMAT_TIME)
+                gst_pad_push_event(src.get(),
+                                   gst_event_new_gap(segment->start + segment->offset, 0));
+            GST_PAD_STREAM_UNLOCK(peer.get());
+        },
+        nullptr, nullptr);
 }
 
 constexpr const char* kMarkEvent = "application/x-bmd-dvd-mark";

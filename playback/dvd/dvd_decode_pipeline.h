@@ -51,6 +51,8 @@ public:
     void SetTimeBase(std::uint32_t startPtm);
     // Shows the last picture and holds it (still on), or lets pictures flow (off).
     void StillFrame(bool on);
+    // Gives the still's picture again, and a gap to the sound, for sinks that lost it.
+    void RefreshStill();
 
     // Tells the demultiplexer which streams the coming data holds, so it makes their
     // branches now: audio as (coding mode, physical number) pairs (coding modes as the

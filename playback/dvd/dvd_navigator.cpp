@@ -17,6 +17,10 @@ using namespace std::chrono_literals;
 
 // The reader waits while the pipeline holds this much.
 constexpr std::uint64_t kHighWaterBytes = 192 * 1024;
+// A still waiting for a graph's state change gives its picture again this often.
+constexpr auto kStillRefreshInterval = 300ms;
+// A scan step waits at most this long for its picture to be shown.
+constexpr auto kScanShowLimit = 2s;
 // A scan shows one picture this often (wall time).
 constexpr auto kScanInterval = 300ms;
 // A WAIT lets the pipeline drain for at most this long.
@@ -167,6 +171,7 @@ void CDvdNavigator::OnMarkShown(int title, int chapter, std::uint32_t timeCode) 
             if (title > 0 && chapter > 0)
                 shownEvents_.push_back({kEcDvdChapterStart, chapter, 0});
         }
+        ++marksShown_;
         shownTitle_ = title;
         shownChapter_ = chapter;
         if (timeCode != 0xFFFFFFFF && timeCode != shownTime_) {
@@ -210,6 +215,7 @@ void CDvdNavigator::Loop() {
             FailPlayback(kErrorUnexpected);
             continue;
         }
+        KeepStillPrerolled();
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
             wake_.wait_for(lock, 200ms);
             continue;
@@ -237,10 +243,35 @@ void CDvdNavigator::WaitForStill(Lock& lock) {
         wake_.wait_for(lock, 200ms);
         return;
     }
-    if (wake_.wait_until(lock, stillDeadline_) == std::cv_status::timeout && stillActive_) {
+    // Timed: the pipeline's state is looked at now and then as well.
+    const auto until = std::min(stillDeadline_, std::chrono::steady_clock::now() + 200ms);
+    if (wake_.wait_until(lock, until) == std::cv_status::timeout && stillActive_ &&
+        std::chrono::steady_clock::now() >= stillDeadline_) {
         machine_->StillSkip();
         stillActive_ = false;
     }
+}
+
+void CDvdNavigator::KeepStillPrerolled() {
+    // A graph paused (or started) while a still is on screen waits for its sinks to
+    // take a first picture and sound, and in a still no more data comes: the still's
+    // picture is given again, with a gap for the sound, until the change completes (the
+    // sinks change one after the other, so a picture given early may reach a sink that
+    // still runs).
+    if (!stillShown_)
+        return;
+    GstElement* top = pipeline_->Bin();
+    while (GstObject* parent = GST_OBJECT_PARENT(top)) top = GST_ELEMENT(parent);
+    GST_OBJECT_LOCK(top);
+    const bool waiting = GST_STATE_RETURN(top) == GST_STATE_CHANGE_ASYNC &&
+                         GST_STATE_PENDING(top) != GST_STATE_VOID_PENDING &&
+                         GST_STATE_TARGET(top) >= GST_STATE_PAUSED;
+    GST_OBJECT_UNLOCK(top);
+    const auto now = std::chrono::steady_clock::now();
+    if (!waiting || now - lastStillRefresh_ < kStillRefreshInterval)
+        return;
+    lastStillRefresh_ = now;
+    pipeline_->RefreshStill();
 }
 
 void CDvdNavigator::LeaveStill() {
@@ -768,6 +799,11 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         return;
     }
     pipeline_->Flush();
+    std::uint64_t marksBefore = 0;
+    {
+        std::lock_guard shown(shownMutex_);
+        marksBefore = marksShown_;
+    }
     // Read the VOBU up to the end of its first reference picture, then show it.
     std::uint32_t firstNav = 0;
     std::uint32_t needed = 0;
@@ -825,6 +861,14 @@ void CDvdNavigator::ScanStep(Lock& lock) {
     }
     pipeline_->StillFrame(true);
     DispatchEvents(lock);
+    // The next step flushes: this one's picture is shown first (a busy machine would
+    // otherwise flush every step's picture before it is decoded, and show nothing).
+    if (haveNav) {
+        wake_.wait_for(lock, kScanShowLimit, [&] {
+            std::lock_guard shown(shownMutex_);
+            return marksShown_ != marksBefore || quit_ || scanRate_ == 0.0 || !running_;
+        });
+    }
     wake_.wait_for(lock, kScanInterval);
 }
 

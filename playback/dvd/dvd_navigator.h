@@ -130,6 +130,7 @@ private:
     void Post(std::int32_t code, std::intptr_t p1 = 0, std::intptr_t p2 = 0);
     void ReadOne(Lock& lock);
     void WaitForStill(Lock& lock);
+    void KeepStillPrerolled();
     void DrainPipeline(Lock& lock, std::chrono::milliseconds limit);
     bool ChainChanged(int cell);
     void PlayOutBeforeJump(Lock& lock);
@@ -223,6 +224,8 @@ private:
 
     bool stillActive_ = false;  // waiting in a still
     bool stillShown_ = false;   // the still's picture is on screen
+    // When the still's picture was last given again for a graph's state change.
+    std::chrono::steady_clock::time_point lastStillRefresh_;
     int stillSeconds_ = 0;
     std::chrono::steady_clock::time_point stillDeadline_;
 
@@ -256,6 +259,7 @@ private:
     int shownTitle_ = 0;
     int shownChapter_ = 0;
     TimeCode shownTime_ = 0xFFFFFFFF;
+    std::uint64_t marksShown_ = 0;  // marks that came back from the overlay
     std::vector<PendingEvent> shownEvents_;
 };
 

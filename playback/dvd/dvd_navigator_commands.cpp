@@ -227,6 +227,19 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
         return kInvalidDomain;
     if (Failed(CheckUop(direction > 0 ? kUopForwardScan : kUopBackwardScan)))
         return kOperationInhibited;
+    if (scanRate_ == 0.0) {
+        // The scan starts from the picture on screen; the reader is ahead of it (by up
+        // to the rest of a short title).
+        std::uint32_t shownTime = 0xFFFFFFFF;
+        {
+            std::lock_guard shown(shownMutex_);
+            if (shownTitle_ == title_)
+                shownTime = shownTime_;
+        }
+        const std::int64_t ticks = shownTime != 0xFFFFFFFF ? TicksFromTimeCode(shownTime) : 0;
+        if (ticks > 0 && (pgcTicks_ <= 0 || ticks < pgcTicks_))
+            dvdnav_time_search(nav_, static_cast<std::uint64_t>(ticks));
+    }
     scanRate_ = rate;
     scanDirection_ = direction;
     stillActive_ = false;

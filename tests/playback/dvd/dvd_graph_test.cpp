@@ -175,9 +175,7 @@ TEST(DvdGraphBuilder, withoutAPathTheFirstOpticalDriveHoldingVideoTsIsPlayed) {
     EXPECT_EQ(nothing.status.volumeNotFound, 1);
 }
 
-// Disabled while open: a button activated soon after the menu appears sometimes ends in
-// an error abort (E_FAIL) in the graph, and the title then never reaches chapter 2.
-TEST(DvdGraphBuilder, DISABLED_stoppingAndDestroyingRightAfterATitleFromATitleSetMenuReturns) {
+TEST(DvdGraphBuilder, stoppingAndDestroyingRightAfterATitleFromATitleSetMenuReturns) {
     Built b = Render(Fixture("palmenu/DISC"));
     ASSERT_TRUE(SUCCEEDED(b.result)) << std::hex << b.result;
     ASSERT_TRUE(SUCCEEDED(b.graph->MediaControl()->Run()));

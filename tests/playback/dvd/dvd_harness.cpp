@@ -224,6 +224,8 @@ void CDvdHarness::TakePicture(GstSample* sample) {
         if (frame >= 0) {
             self->lastFrame_ = frame;
             self->highestFrame_ = std::max(self->highestFrame_, frame);
+            if (self->lowestFrame_ < 0 || frame < self->lowestFrame_)
+                self->lowestFrame_ = frame;
         }
     }
     gst_sample_unref(sample);
@@ -299,6 +301,11 @@ int CDvdHarness::HighestFrameNumber() const {
     return highestFrame_;
 }
 
+int CDvdHarness::LowestFrameNumber() const {
+    std::lock_guard lock(mutex_);
+    return lowestFrame_;
+}
+
 int CDvdHarness::LastFrameNumber() const {
     std::lock_guard lock(mutex_);
     return lastFrame_;
@@ -308,6 +315,7 @@ void CDvdHarness::ResetFrameNumbers() {
     std::lock_guard lock(mutex_);
     highestFrame_ = -1;
     lastFrame_ = -1;
+    lowestFrame_ = -1;
 }
 
 std::vector<std::string> CDvdHarness::PipelineErrors() const {

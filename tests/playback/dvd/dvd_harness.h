@@ -94,6 +94,7 @@ public:
     // last reset; -1 when none.
     int HighestFrameNumber() const;
     int LastFrameNumber() const;
+    int LowestFrameNumber() const;  // the lowest since the reset
     void ResetFrameNumbers();
     // Errors the pipeline's elements reported.
     std::vector<std::string> PipelineErrors() const;
@@ -134,6 +135,7 @@ private:
     Picture last_;
     int highestFrame_ = -1;
     int lastFrame_ = -1;
+    int lowestFrame_ = -1;
     std::vector<std::string> errors_;
     static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     std::vector<std::int16_t> audio_;  // left channel

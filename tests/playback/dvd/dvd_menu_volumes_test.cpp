@@ -81,9 +81,7 @@ struct TitleEnd {
     int gop;
 };
 
-// Disabled while open: on a busy machine the pipeline sometimes stops after the jump into
-// the title (see the last chapter's test below); passes on an idle one.
-TEST_F(DvdMenuVolumes, DISABLED_aTitleEndedByTheDiscShowsItsLastPicturesBeforeTheMenu) {
+TEST_F(DvdMenuVolumes, aTitleEndedByTheDiscShowsItsLastPicturesBeforeTheMenu) {
     for (const TitleEnd row : {TitleEnd{"palmenu/DISC", 4, 1, 1, 5, 224, 15},
                                TitleEnd{"palmenu/DISC", 4, 2, 2, 2, 124, 15},
                                TitleEnd{"ntscmenu/DISC", 3, 1, 1, 1, 89, 18}}) {
@@ -110,9 +108,7 @@ TEST_F(DvdMenuVolumes, DISABLED_aTitleEndedByTheDiscShowsItsLastPicturesBeforeTh
     }
 }
 
-// Disabled while open: on a busy machine the picture sometimes stops at the chapter's
-// first picture until the play-out limit ends the wait.
-TEST_F(DvdMenuVolumes, DISABLED_theLastChapterPlaysToTheEndOfItsTitle) {
+TEST_F(DvdMenuVolumes, theLastChapterPlaysToTheEndOfItsTitle) {
     enum class Way { kPreCommand, kChapterPlay, kChapterSearch };
     for (const Way way : {Way::kPreCommand, Way::kChapterPlay, Way::kChapterSearch}) {
         SCOPED_TRACE(static_cast<int>(way));
@@ -242,8 +238,7 @@ TEST_F(DvdMenuVolumes, switchingSubtitlesWhileOneIsShownShowsTheOther) {
     EXPECT_GT(RightSubtitle(*switched), 0.02) << "the second stream's text is shown";
 }
 
-// Disabled while open: the same stop at the last chapter's first picture as above.
-TEST_F(DvdMenuVolumes, DISABLED_aTimeSearchInTheLastChapterActsAtOnce) {
+TEST_F(DvdMenuVolumes, aTimeSearchInTheLastChapterActsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(OpenAndPlay(dvd_, "palmenu/DISC"));
     ASSERT_TRUE(WaitForMenu(dvd_, dvd::kDomainVideoManagerMenu, 4));
     const auto mark = dvd_.Events().Mark();
@@ -252,14 +247,16 @@ TEST_F(DvdMenuVolumes, DISABLED_aTimeSearchInTheLastChapterActsAtOnce) {
                                       [](const Event& e) { return e.p1 == 5; }));
     ASSERT_EQ(dvd_.Nav().TimeSearch(dvd::MakeTimeCode(0, 0, 2, 0, 0)), 0);
     dvd_.ResetFrameNumbers();
-    // The navigation pack at or before 2.0 s (frame 50) begins at frame 45.
+    // The navigation pack at or before 2.0 s (frame 50) begins at frame 45; what was
+    // shown of chapter 5 before the search is from frame 180 on. The lowest frame shown
+    // since the search is where it landed, however late this thread looks.
     EXPECT_TRUE(Eventually(
         [&] {
-            const int frame = dvd_.LastFrameNumber();
+            const int frame = dvd_.LowestFrameNumber();
             return frame >= 40 && frame <= 80;
         },
         10s))
-        << "last frame " << dvd_.LastFrameNumber();
+        << "lowest frame " << dvd_.LowestFrameNumber();
 }
 
 // --- NTSC: timed stills, auto action --------------------------------------------
