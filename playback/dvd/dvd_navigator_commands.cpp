@@ -238,7 +238,7 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
         }
         const std::int64_t ticks = shownTime != 0xFFFFFFFF ? TicksFromTimeCode(shownTime) : 0;
         if (ticks > 0 && (pgcTicks_ <= 0 || ticks < pgcTicks_))
-            dvdnav_time_search(nav_, static_cast<std::uint64_t>(ticks));
+            machine_->TimeSearch(static_cast<std::uint64_t>(ticks));
     }
     scanRate_ = rate;
     scanDirection_ = direction;
