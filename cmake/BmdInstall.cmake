@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 set(BMD_APP_ID com.brenlo.BrenloDVD)
 
 install(TARGETS brenlodvd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The disc reader process, found by the player beside its executable.
+install(TARGETS bmd-dvd-reader RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/${BMD_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/${BMD_APP_ID}.metainfo.xml

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "playback/captions/caption_data_probe.h"
@@ -34,6 +35,12 @@ struct AudioDecoderChoice {
     GstElement* decoder = nullptr;
 };
 
+// A list of plugin features with a reference to each (the factory lists).
+struct FeatureListFree {
+    void operator()(GList* list) const { gst_plugin_feature_list_free(list); }
+};
+using FeatureList = std::unique_ptr<GList, FeatureListFree>;
+
 AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
     AudioDecoderChoice choice;
     const gchar* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
@@ -47,16 +54,15 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
             choice.parser = Make("mpegaudioparse");
         return choice;
     }
-    GList* all = gst_element_factory_list_get_elements(
+    const FeatureList all(gst_element_factory_list_get_elements(
         static_cast<GstElementFactoryListType>(GST_ELEMENT_FACTORY_TYPE_DECODER |
                                                GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO),
-        GST_RANK_MARGINAL);
-    GList* fitting = gst_element_factory_list_filter(all, caps, GST_PAD_SINK, FALSE);
-    fitting = g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
+        GST_RANK_MARGINAL));
+    FeatureList fitting(gst_element_factory_list_filter(all.get(), caps, GST_PAD_SINK, FALSE));
+    fitting.reset(g_list_sort(fitting.release(), gst_plugin_feature_rank_compare_func));
     if (fitting)
-        choice.decoder = gst_element_factory_create(GST_ELEMENT_FACTORY(fitting->data), nullptr);
-    gst_plugin_feature_list_free(fitting);
-    gst_plugin_feature_list_free(all);
+        choice.decoder =
+            gst_element_factory_create(GST_ELEMENT_FACTORY(fitting.get()->data), nullptr);
     return choice;
 }
 
@@ -108,19 +114,16 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     for (GstElement* element : all) {
         if (!element) {
             *error = "a GStreamer element of the DVD pipeline is missing";
-            for (GstElement* e : all)
-                if (e)
-                    gst_object_unref(gst_object_ref_sink(e));
+            for (GstElement* e : all) bmd::gst::ElementHandle::SinkFloating(e).reset();
             return false;
         }
     }
     for (GstElement* element : all) gst_bin_add(GST_BIN(bin_.get()), element);
 
-    GstCaps* caps = gst_caps_new_simple("video/mpeg", "mpegversion", G_TYPE_INT, 2, "systemstream",
-                                        G_TYPE_BOOLEAN, TRUE, nullptr);
-    g_object_set(source_, "caps", caps, "format", GST_FORMAT_TIME, "is-live", FALSE, "block", FALSE,
-                 "max-bytes", kSourceLimitBytes * 2, nullptr);
-    gst_caps_unref(caps);
+    const auto caps = bmd::gst::CapsHandle::Adopt(gst_caps_new_simple(
+        "video/mpeg", "mpegversion", G_TYPE_INT, 2, "systemstream", G_TYPE_BOOLEAN, TRUE, nullptr));
+    g_object_set(source_, "caps", caps.get(), "format", GST_FORMAT_TIME, "is-live", FALSE, "block",
+                 FALSE, "max-bytes", kSourceLimitBytes * 2, nullptr);
     g_object_set(videoQueue_, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
                  static_cast<guint64>(2 * GST_SECOND), nullptr);
     g_object_set(subpictureSelector_, "sync-streams", FALSE, nullptr);
@@ -142,9 +145,9 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
     }
     if (outputsArePads) {
         auto ghost = [this](GstElement* element, const char* name) {
-            GstPad* target = gst_element_get_static_pad(element, "src");
-            GstPad* pad = gst_ghost_pad_new(name, target);
-            gst_object_unref(target);
+            const auto target =
+                bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(element, "src"));
+            GstPad* pad = gst_ghost_pad_new(name, target.get());
             gst_pad_set_active(pad, TRUE);
             gst_element_add_pad(bin_.get(), pad);
         };
@@ -156,16 +159,15 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
         bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(decoder, "sink"));
     captions::AttachCaptionDataProbe(decoderInput.get());
     g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
-    GstPad* videoPad = gst_element_get_static_pad(overlay_, "video");
-    gst_pad_add_probe(videoPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+    const auto videoPad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "video"));
+    gst_pad_add_probe(videoPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnVideoMark, this, nullptr);
-    gst_object_unref(videoPad);
-    GstPad* subpicturePad = gst_element_get_static_pad(overlay_, "subpicture");
-    gst_pad_add_probe(subpicturePad,
+    const auto subpicturePad =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    gst_pad_add_probe(subpicturePad.get(),
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       &CDvdDecodePipeline::OnSubpictureData, this, nullptr);
-    gst_object_unref(subpicturePad);
     return true;
 }
 
@@ -174,14 +176,19 @@ void CDvdDecodePipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
 }
 
 void CDvdDecodePipeline::AddStream(GstPad* pad) {
-    gchar* rawName = gst_pad_get_name(pad);
-    const std::string name(rawName);
-    g_free(rawName);
+    {
+        std::lock_guard lock(mutex_);
+        demuxPads_.push_back(bmd::gst::PadHandle::Retain(pad));
+    }
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnDemuxedData, this,
+                      nullptr);
+    const auto rawName = bmd::gst::StringHandle::Adopt(gst_pad_get_name(pad));
+    const std::string name(rawName ? rawName.get() : "");
     if (name.rfind("video_", 0) == 0) {
-        GstPad* sink = gst_element_get_static_pad(videoQueue_, "sink");
-        if (gst_pad_is_linked(sink) || gst_pad_link(pad, sink) != GST_PAD_LINK_OK)
+        const auto sink =
+            bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(videoQueue_, "sink"));
+        if (gst_pad_is_linked(sink.get()) || gst_pad_link(pad, sink.get()) != GST_PAD_LINK_OK)
             Discard(pad);
-        gst_object_unref(sink);
         return;
     }
     const int audioId = HexStreamId(name, "audio_");
@@ -204,11 +211,10 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
         if (audioPads_.count(streamId))
             return false;
     }
-    GstCaps* caps = gst_pad_get_current_caps(pad);
+    auto caps = bmd::gst::CapsHandle::Adopt(gst_pad_get_current_caps(pad));
     if (!caps)
-        caps = gst_pad_query_caps(pad, nullptr);
-    AudioDecoderChoice choice = ChooseAudioDecoder(caps);
-    gst_caps_unref(caps);
+        caps = bmd::gst::CapsHandle::Adopt(gst_pad_query_caps(pad, nullptr));
+    AudioDecoderChoice choice = ChooseAudioDecoder(caps.get());
     if (!choice.decoder) {
         std::lock_guard lock(mutex_);
         failed_ |= 2;
@@ -218,10 +224,9 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
     GstElement* convert = Make("audioconvert");
     GstElement* resample = Make("audioresample");
     GstElement* capsfilter = Make("capsfilter");
-    GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 48000, "channels",
-                                         G_TYPE_INT, 2, nullptr);
-    g_object_set(capsfilter, "caps", fixed, nullptr);
-    gst_caps_unref(fixed);
+    const auto fixed = bmd::gst::CapsHandle::Adopt(gst_caps_new_simple(
+        "audio/x-raw", "rate", G_TYPE_INT, 48000, "channels", G_TYPE_INT, 2, nullptr));
+    g_object_set(capsfilter, "caps", fixed.get(), nullptr);
     g_object_set(queue, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
                  static_cast<guint64>(2 * GST_SECOND), nullptr);
     GstBin* bin = GST_BIN(bin_.get());
@@ -231,44 +236,47 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
     bool ok = choice.parser ? gst_element_link_many(queue, choice.parser, choice.decoder, nullptr)
                             : gst_element_link(queue, choice.decoder);
     ok = ok && gst_element_link_many(choice.decoder, convert, resample, capsfilter, nullptr);
-    GstPad* selectorPad = gst_element_request_pad_simple(audioSelector_, "sink_%u");
-    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+    // The selector keeps its pad; the handle holds the reference the request gave.
+    const auto selectorPad =
+        bmd::gst::PadHandle::Adopt(gst_element_request_pad_simple(audioSelector_, "sink_%u"));
+    gst_pad_add_probe(selectorPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
-    GstPad* filterSrc = gst_element_get_static_pad(capsfilter, "src");
-    ok = ok && gst_pad_link(filterSrc, selectorPad) == GST_PAD_LINK_OK;
-    gst_object_unref(filterSrc);
+    const auto filterSrc =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(capsfilter, "src"));
+    ok = ok && gst_pad_link(filterSrc.get(), selectorPad.get()) == GST_PAD_LINK_OK;
     GstElement* chain[] = {queue, choice.parser, choice.decoder, convert, resample, capsfilter};
     for (GstElement* element : chain)
         if (element)
             gst_element_sync_state_with_parent(element);
-    GstPad* queueSink = gst_element_get_static_pad(queue, "sink");
-    ok = ok && gst_pad_link(pad, queueSink) == GST_PAD_LINK_OK;
-    gst_object_unref(queueSink);
+    const auto queueSink = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(queue, "sink"));
+    ok = ok && gst_pad_link(pad, queueSink.get()) == GST_PAD_LINK_OK;
     {
         std::lock_guard lock(mutex_);
-        audioPads_[streamId] = selectorPad;
+        audioPads_[streamId] = selectorPad.get();
         audioQueues_[streamId] = queue;
         if (!ok)
             failed_ |= 2;
     }
-    gst_object_unref(selectorPad);  // the selector keeps its pad
     ApplyAudioSelection();
     return ok;
 }
 
 void CDvdDecodePipeline::AddSubpictureBranch(GstPad* pad, int physical) {
-    GstPad* selectorPad = gst_element_request_pad_simple(subpictureSelector_, "sink_%u");
-    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+    // The selector keeps its pad; the handle holds the reference the request gave.
+    const auto selectorPad =
+        bmd::gst::PadHandle::Adopt(gst_element_request_pad_simple(subpictureSelector_, "sink_%u"));
+    gst_pad_add_probe(selectorPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
-    if (gst_pad_link(pad, selectorPad) != GST_PAD_LINK_OK) {
+    gst_pad_add_probe(selectorPad.get(), GST_PAD_PROBE_TYPE_BUFFER,
+                      &CDvdDecodePipeline::OnSubpictureUnit, this, nullptr);
+    if (gst_pad_link(pad, selectorPad.get()) != GST_PAD_LINK_OK) {
         std::lock_guard lock(mutex_);
         failed_ |= 4;
     }
     {
         std::lock_guard lock(mutex_);
-        subpicturePads_[physical] = selectorPad;
+        subpicturePads_[physical] = selectorPad.get();
     }
-    gst_object_unref(selectorPad);
     ApplySubpictureSelection();
 }
 
@@ -277,9 +285,8 @@ void CDvdDecodePipeline::Discard(GstPad* pad) {
     g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
     gst_bin_add(GST_BIN(bin_.get()), sink);
     gst_element_sync_state_with_parent(sink);
-    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_link(pad, sinkPad);
-    gst_object_unref(sinkPad);
+    const auto sinkPad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(sink, "sink"));
+    gst_pad_link(pad, sinkPad.get());
 }
 
 bool CDvdDecodePipeline::Push(GstBuffer* buffer) {
@@ -311,7 +318,26 @@ void CDvdDecodePipeline::Flush() {
     // behind its selector (its last buffer went through before the choice changed). The
     // selectors pass a flush on from their chosen pad only, so that thread would never be
     // released and the flush would wait for it for ever: flush behind the selectors first.
+    {
+        // What the demultiplexer still hands out while the flush goes through (a packet
+        // it held, given out at the flush's end with the old offsets) is dropped.
+        std::lock_guard lock(mutex_);
+        timeBasePending_ = true;
+        awaitingPicture_ = false;
+    }
     std::vector<bmd::gst::PadHandle> behindSelectors;
+    // The selectors' inputs flush first as well: a stream still pushing into a selector
+    // whose output flushes would have its stream events (a new segment) refused, and
+    // its branch would stop with an error instead of waiting for its own flush.
+    std::vector<bmd::gst::PadHandle> selectorInputs;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& pads : {audioPads_, subpicturePads_})
+            for (const auto& [id, pad] : pads)
+                selectorInputs.push_back(bmd::gst::PadHandle::Retain(pad));
+    }
+    for (const bmd::gst::PadHandle& input : selectorInputs)
+        gst_pad_send_event(input.get(), gst_event_new_flush_start());
     for (GstElement* selector : {audioSelector_, subpictureSelector_}) {
         bmd::gst::PadHandle src =
             bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(selector, "src"));
@@ -324,6 +350,84 @@ void CDvdDecodePipeline::Flush() {
     gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
     for (const bmd::gst::PadHandle& src : behindSelectors)
         gst_pad_push_event(src.get(), gst_event_new_flush_stop(TRUE));
+    std::lock_guard lock(mutex_);
+    timeBasePending_ = true;
+    awaitingPicture_ = false;
+    lastSubpictureUnits_.clear();
+}
+
+// Every stream's last subpicture unit is kept, so that a stream chosen while another
+// one's subpicture is on screen shows its own present subpicture at once.
+GstPadProbeReturn CDvdDecodePipeline::OnSubpictureUnit(GstPad* pad, GstPadProbeInfo* info,
+                                                       gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    std::lock_guard lock(self->mutex_);
+    self->lastSubpictureUnits_[pad] =
+        bmd::gst::BufferHandle::Retain(GST_PAD_PROBE_INFO_BUFFER(info));
+    return GST_PAD_PROBE_OK;
+}
+
+void CDvdDecodePipeline::ReplaySubpicture() {
+    GstPad* selectorPad = nullptr;
+    bmd::gst::BufferHandle unit;
+    {
+        std::lock_guard lock(mutex_);
+        const auto pad = subpicturePads_.find(subpicture_);
+        if (pad == subpicturePads_.end())
+            return;
+        selectorPad = pad->second;
+        const auto last = lastSubpictureUnits_.find(selectorPad);
+        if (last != lastSubpictureUnits_.end())
+            unit = bmd::gst::BufferHandle::Retain(last->second.get());
+    }
+    auto overlayPad =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    // The overlay drops the subpicture it shows (and any it holds for later) ...
+    gst_pad_send_event(overlayPad.get(), gst_event_new_flush_start());
+    gst_pad_send_event(overlayPad.get(), gst_event_new_flush_stop(FALSE));
+    auto segment =
+        bmd::gst::EventHandle::Adopt(gst_pad_get_sticky_event(selectorPad, GST_EVENT_SEGMENT, 0));
+    if (segment)
+        gst_pad_send_event(overlayPad.get(), gst_event_ref(segment.get()));
+    // ... and takes the chosen stream's last unit, which it shows while its time lasts.
+    if (unit && segment)
+        gst_pad_chain(overlayPad.get(), unit.release());
+}
+
+// After a flush the demultiplexer starts its segments at 0 whatever the stamps of the
+// data that follows (a jump into the middle of a VOB, another VOB), and it may still
+// hand out a packet it held from before the flush. The start of the first unit after
+// the flush (its nav pack's presentation time) becomes running time 0 on every stream;
+// what comes before that unit's first picture is dropped.
+void CDvdDecodePipeline::SetTimeBase(std::uint32_t startPtm) {
+    std::lock_guard lock(mutex_);
+    if (!timeBasePending_)
+        return;
+    timeBasePending_ = false;
+    awaitingPicture_ = true;
+    timeBase_ = gst_util_uint64_scale(startPtm, GST_SECOND, 90000);
+    for (const auto& pad : demuxPads_)
+        gst_pad_set_offset(pad.get(), -static_cast<gint64>(timeBase_));
+}
+
+GstPadProbeReturn CDvdDecodePipeline::OnDemuxedData(GstPad* pad, GstPadProbeInfo* info,
+                                                    gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    std::lock_guard lock(self->mutex_);
+    if (self->timeBasePending_)
+        return GST_PAD_PROBE_DROP;
+    if (!self->awaitingPicture_)
+        return GST_PAD_PROBE_OK;
+    if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_") || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_DROP;
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    const GstClockTime distance =
+        pts > self->timeBase_ ? pts - self->timeBase_ : self->timeBase_ - pts;
+    if (distance > GST_SECOND)
+        return GST_PAD_PROBE_DROP;  // left over from before the flush
+    self->awaitingPicture_ = false;
+    return GST_PAD_PROBE_OK;
 }
 
 void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& audio,
@@ -348,6 +452,34 @@ void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& 
 
 void CDvdDecodePipeline::StillFrame(bool on) {
     gst_element_send_event(source_, gst_video_event_new_still_frame(on ? TRUE : FALSE));
+}
+
+void CDvdDecodePipeline::RefreshStill() {
+    // The overlay draws its still picture again on each still event.
+    StillFrame(true);
+    // The sound sink gets a gap; a sink taking it in a paused graph holds the pushing
+    // thread until the graph runs or flushes, so it is pushed from a thread of GStreamer's
+    // own, and only while no stream thread is inside the branch (one that is holds data
+    // the sink takes instead).
+    gst_element_call_async(
+        audioSelector_,
+        [](GstElement* selector, gpointer) {
+            auto src = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(selector, "src"));
+            auto peer = bmd::gst::PadHandle::Adopt(gst_pad_get_peer(src.get()));
+            if (!peer || !GST_PAD_STREAM_TRYLOCK(peer.get()))
+                return;
+            auto segmentEvent = bmd::gst::EventHandle::Adopt(
+                gst_pad_get_sticky_event(src.get(), GST_EVENT_SEGMENT, 0));
+            const GstSegment* segment = nullptr;
+            if (segmentEvent)
+                gst_event_parse_segment(segmentEvent.get(), &segment);
+            // At the segment's first running time: long past, taken at once.
+            if (segment && segment->format == GST_FORMAT_TIME)
+                gst_pad_push_event(src.get(),
+                                   gst_event_new_gap(segment->start + segment->offset, 0));
+            GST_PAD_STREAM_UNLOCK(peer.get());
+        },
+        nullptr, nullptr);
 }
 
 constexpr const char* kMarkEvent = "application/x-bmd-dvd-mark";
@@ -481,6 +613,8 @@ void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly, bool im
         return;
     if (immediately || first) {
         ApplySubpictureSelection();
+        if (immediately && !first)
+            ReplaySubpicture();
         SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
                                         "dvd-set-subpicture-track", "forced-only", G_TYPE_BOOLEAN,
                                         forcedOnly ? TRUE : FALSE, nullptr));
@@ -507,9 +641,8 @@ void CDvdDecodePipeline::ApplySubpictureSelection() {
 }
 
 void CDvdDecodePipeline::SendToOverlay(GstStructure* structure) {
-    GstPad* pad = gst_element_get_static_pad(overlay_, "subpicture");
-    gst_pad_send_event(pad, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM_OOB, structure));
-    gst_object_unref(pad);
+    const auto pad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    gst_pad_send_event(pad.get(), gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM_OOB, structure));
 }
 
 GstPadProbeReturn CDvdDecodePipeline::OnSubpictureData(GstPad*, GstPadProbeInfo* info,

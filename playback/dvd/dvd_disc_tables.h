@@ -4,6 +4,7 @@
 // disc stores them and the program chains' stream and user-operation controls. The
 // DVD virtual machine (libdvdnav) gives none of these.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,7 +54,9 @@ class CDiscTables {
 public:
     enum class Failure { kNone, kCannotOpen, kInvalid };
 
-    // Reads the tables of the volume the disc reader opens at `openPath`.
+    // Reads the tables of the volume the disc reader opens at `openPath` (in a disc
+    // reader process of its own; CDvdReaderProcess::ReadTables reads them through one
+    // that goes on serving the disc).
     static std::unique_ptr<CDiscTables> Read(const std::string& openPath, Failure* failure,
                                              std::string* error);
 
@@ -64,6 +67,11 @@ public:
     StreamAttributes managerMenus;
     std::map<int, TitleSetEntry> titleSets;  // by VTS number
     std::vector<ParentalCountry> parental;   // empty when the disc has no table
+    // libdvdread's id of the volume (DVDDiscID) as 32 lowercase hex digits; empty when
+    // it cannot be computed.
+    std::string discId;
+    // Whether the start of some title set's video carries closed-caption user data.
+    bool hasCaptionData = false;
 
     const TitleEntry* Title(int title) const;
     const TitleSetEntry* TitleSet(int vts) const;

@@ -4,11 +4,12 @@
 
 #include "app/platform/optical_drives.h"
 #include "playback/captions/line21_decoder_filter.h"
-#include "playback/captions/volume_caption_scan.h"
 #include "playback/dvd/dvd_decode_pipeline.h"
 #include "playback/dvd/dvd_disc_tables.h"
 #include "playback/dvd/dvd_event_sink.h"
 #include "playback/dvd/dvd_navigator.h"
+#include "playback/dvd/dvd_reader_machine.h"
+#include "playback/dvd/dvd_reader_process.h"
 #include "playback/dvd/dvd_volume_path.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/graph_filter.h"
@@ -198,9 +199,17 @@ public:
             status->volumeNotFound = 1;
             return S_FALSE;
         }
-        dvd::CDiscTables::Failure failure;
+        // One disc reader process reads the tables and then runs the virtual machine.
         std::string error;
-        auto tables = dvd::CDiscTables::Read(volume.openPath, &failure, &error);
+        std::shared_ptr<dvd::CDvdReaderProcess> reader =
+            dvd::CDvdReaderProcess::Start(volume.openPath, &error);
+        if (!reader) {
+            status->volumeInvalid = 1;
+            return S_FALSE;
+        }
+        dvd::CDiscTables::Failure failure;
+        auto tables = reader->ReadTables(&failure, &error);
+        hasCaptionData_ = tables && tables->hasCaptionData;
         if (!tables) {
             if (failure == dvd::CDiscTables::Failure::kCannotOpen)
                 status->volumeNotFound = 1;
@@ -212,8 +221,9 @@ public:
         filter_ = CDvdNavigatorFilter::Make();
         if (!filter_->Build(&error))
             return VFW_E_DVD_DECNOTENOUGH;
-        auto navigator =
-            std::make_unique<dvd::CDvdNavigator>(std::move(tables), volume, &filter_->Pipeline());
+        auto navigator = std::make_unique<dvd::CDvdNavigator>(
+            std::move(tables), volume, &filter_->Pipeline(),
+            std::make_unique<dvd::CDvdReaderMachine>(std::move(reader)));
         if (!navigator->Open(&error)) {
             status->volumeInvalid = 1;
             return S_FALSE;
@@ -242,7 +252,7 @@ public:
             status->failedStreamsFlags |= dvd::kFailedAudio;
         }
         // A disc without captions is no failure; the status only says so.
-        status->noClosedCaptionInput = captions::VolumeHasCaptionData(volume.openPath) ? 0 : 1;
+        status->noClosedCaptionInput = hasCaptionData_ ? 0 : 1;
         if (status->failedStreams == status->streams)
             return VFW_E_DVD_DECNOTENOUGH;
         const bool whole = status->failedStreams == 0 && !status->noClosedCaptionInput &&
@@ -251,6 +261,8 @@ public:
     }
 
 private:
+    bool hasCaptionData_ = false;  // what the disc reader found at the start of the title sets
+
     // The navigator's video through the "Line21 Decoder" (captions drawn onto the
     // pictures) to the renderer; straight to it when the decoder cannot be had.
     HRESULT ConnectVideo(const std::shared_ptr<CGraphFilter>& renderer, dvd::RenderStatus* status) {

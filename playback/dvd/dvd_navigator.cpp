@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "playback/dvd/dvd_reader_machine.h"
 #include "playback/dvd/dvd_time.h"
 #include "playback/dvd/dvd_uops.h"
 
@@ -16,6 +17,10 @@ using namespace std::chrono_literals;
 
 // The reader waits while the pipeline holds this much.
 constexpr std::uint64_t kHighWaterBytes = 192 * 1024;
+// A still waiting for a graph's state change gives its picture again this often.
+constexpr auto kStillRefreshInterval = 300ms;
+// A scan step waits at most this long for its picture to be shown.
+constexpr auto kScanShowLimit = 2s;
 // A scan shows one picture this often (wall time).
 constexpr auto kScanInterval = 300ms;
 // A WAIT lets the pipeline drain for at most this long.
@@ -40,8 +45,11 @@ bool IsScrambled(const std::uint8_t* block) {
 }  // namespace
 
 CDvdNavigator::CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
-                             CDvdDecodePipeline* pipeline)
-    : tables_(std::move(tables)), volume_(std::move(volume)), pipeline_(pipeline) {
+                             CDvdDecodePipeline* pipeline, std::unique_ptr<IDvdMachine> machine)
+    : tables_(std::move(tables)),
+      volume_(std::move(volume)),
+      pipeline_(pipeline),
+      machine_(std::move(machine)) {
     markGuard_->navigator = this;
     pipeline_->SetMarkHandler([guard = markGuard_](int title, int chapter, std::uint32_t time) {
         std::lock_guard lock(guard->mutex);
@@ -63,28 +71,26 @@ CDvdNavigator::~CDvdNavigator() {
     wake_.notify_all();
     if (thread_.joinable())
         thread_.join();
-    if (nav_)
-        dvdnav_close(nav_);
+    machine_.reset();
 }
 
 bool CDvdNavigator::Open(std::string* error) {
     DeclareStreams();
-    if (dvdnav_open(&nav_, volume_.openPath.c_str()) != DVDNAV_STATUS_OK) {
-        if (nav_) {
-            *error = dvdnav_err_to_string(nav_);
-            dvdnav_close(nav_);
-            nav_ = nullptr;
-        } else {
-            *error = "the DVD virtual machine cannot open the volume";
-        }
-        return false;
+    if (!machine_) {
+        // The virtual machine runs in a disc reader process of its own.
+        auto reader = CDvdReaderProcess::Start(volume_.openPath, error);
+        if (!reader)
+            return false;
+        machine_ = std::make_unique<CDvdReaderMachine>(std::move(reader));
     }
-    dvdnav_set_readahead_flag(nav_, 1);
-    dvdnav_set_PGC_positioning_flag(nav_, 1);
-    char english[] = "en";
-    dvdnav_menu_language_select(nav_, english);
-    dvdnav_audio_language_select(nav_, english);
-    dvdnav_spu_language_select(nav_, english);
+    if (!machine_->Open(error))
+        return false;
+    machine_->SetReadaheadFlag(1);
+    machine_->SetPgcPositioningFlag(1);
+    const std::string english = "en";
+    machine_->MenuLanguageSelect(english);
+    machine_->AudioLanguageSelect(english);
+    machine_->SpuLanguageSelect(english);
     thread_ = std::thread([this] { Loop(); });
     return true;
 }
@@ -139,7 +145,7 @@ void CDvdNavigator::FollowPipelineState() {
     failed_ = false;
     if (domain_ != kDomainStop || stoppedAtEnd_) {
         stoppedAtEnd_ = false;
-        dvdnav_reset(nav_);
+        machine_->Reset();
         pipeline_->Flush();
         EnterStopDomain(false);
     }
@@ -165,6 +171,7 @@ void CDvdNavigator::OnMarkShown(int title, int chapter, std::uint32_t timeCode) 
             if (title > 0 && chapter > 0)
                 shownEvents_.push_back({kEcDvdChapterStart, chapter, 0});
         }
+        ++marksShown_;
         shownTitle_ = title;
         shownChapter_ = chapter;
         if (timeCode != 0xFFFFFFFF && timeCode != shownTime_) {
@@ -202,6 +209,13 @@ void CDvdNavigator::Loop() {
         if (quit_)
             break;
         FollowPipelineState();
+        if (running_ && !failed_ && machine_->Lost()) {
+            // The disc reader ended or stopped answering: playback fails as on a read
+            // error.
+            FailPlayback(kErrorUnexpected);
+            continue;
+        }
+        KeepStillPrerolled();
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
             wake_.wait_for(lock, 200ms);
             continue;
@@ -229,10 +243,35 @@ void CDvdNavigator::WaitForStill(Lock& lock) {
         wake_.wait_for(lock, 200ms);
         return;
     }
-    if (wake_.wait_until(lock, stillDeadline_) == std::cv_status::timeout && stillActive_) {
-        dvdnav_still_skip(nav_);
+    // Timed: the pipeline's state is looked at now and then as well.
+    const auto until = std::min(stillDeadline_, std::chrono::steady_clock::now() + 200ms);
+    if (wake_.wait_until(lock, until) == std::cv_status::timeout && stillActive_ &&
+        std::chrono::steady_clock::now() >= stillDeadline_) {
+        machine_->StillSkip();
         stillActive_ = false;
     }
+}
+
+void CDvdNavigator::KeepStillPrerolled() {
+    // A graph paused (or started) while a still is on screen waits for its sinks to
+    // take a first picture and sound, and in a still no more data comes: the still's
+    // picture is given again, with a gap for the sound, until the change completes (the
+    // sinks change one after the other, so a picture given early may reach a sink that
+    // still runs).
+    if (!stillShown_)
+        return;
+    GstElement* top = pipeline_->Bin();
+    while (GstObject* parent = GST_OBJECT_PARENT(top)) top = GST_ELEMENT(parent);
+    GST_OBJECT_LOCK(top);
+    const bool waiting = GST_STATE_RETURN(top) == GST_STATE_CHANGE_ASYNC &&
+                         GST_STATE_PENDING(top) != GST_STATE_VOID_PENDING &&
+                         GST_STATE_TARGET(top) >= GST_STATE_PAUSED;
+    GST_OBJECT_UNLOCK(top);
+    const auto now = std::chrono::steady_clock::now();
+    if (!waiting || now - lastStillRefresh_ < kStillRefreshInterval)
+        return;
+    lastStillRefresh_ = now;
+    pipeline_->RefreshStill();
 }
 
 void CDvdNavigator::LeaveStill() {
@@ -241,7 +280,7 @@ void CDvdNavigator::LeaveStill() {
     stillShown_ = false;
     stillActive_ = false;
     pipeline_->StillFrame(false);
-    pipeline_->Flush();
+    FlushPipeline();
     shownButton_ = -1;
     Post(kEcDvdStillOff);
 }
@@ -251,7 +290,7 @@ void CDvdNavigator::FailPlayback(std::uint32_t error) {
     scanRate_ = 0.0;
     stillActive_ = false;
     Post(kEcDvdError, error);
-    dvdnav_reset(nav_);
+    machine_->Reset();
     EnterStopDomain(false);
 }
 
@@ -286,7 +325,7 @@ void CDvdNavigator::ReadOne(Lock& lock) {
     gst_buffer_map(buffer, &map, GST_MAP_WRITE);
     std::int32_t event = 0;
     std::int32_t length = 0;
-    const dvdnav_status_t status = dvdnav_get_next_block(nav_, map.data, &event, &length);
+    const dvdnav_status_t status = machine_->GetNextBlock(map.data, &event, &length);
     if (status != DVDNAV_STATUS_OK) {
         gst_buffer_unmap(buffer, &map);
         gst_buffer_unref(buffer);
@@ -312,23 +351,30 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             OnNavPacket();
             break;
         case DVDNAV_STILL_FRAME: {
-            const auto* still = reinterpret_cast<const dvdnav_still_event_t*>(map.data);
-            stillSeconds_ = still->length;
+            const int length = reinterpret_cast<const dvdnav_still_event_t*>(map.data)->length;
+            if (!stillShown_) {
+                // The still begins when its picture is on screen, not when the reader
+                // reached it; a command given meanwhile replaces it.
+                DrainPipeline(lock, kPlayOutLimit);
+                if (userJump_ || quit_ || !running_ || failed_)
+                    break;
+            }
+            stillSeconds_ = length;
+            if (!stillActive_ || !stillShown_)
+                stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(length);
             stillActive_ = true;
-            stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(still->length);
             if (!stillShown_) {
                 stillShown_ = true;
                 pipeline_->StillFrame(true);
                 ShowHighlight(true);
                 Post(kEcDvdStillOn, buttons_ > 0 ? 1 : 0,
-                     still->length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu)
-                                           : still->length);
+                     length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu) : length);
             }
             break;
         }
         case DVDNAV_WAIT:
             DrainPipeline(lock, kDrainLimit);
-            dvdnav_wait_skip(nav_);
+            machine_->WaitSkip();
             break;
         case DVDNAV_SPU_CLUT_CHANGE: {
             std::uint32_t clut[16];
@@ -344,18 +390,24 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             OnAudioStreamChange(
                 *reinterpret_cast<const dvdnav_audio_stream_change_event_t*>(map.data));
             break;
-        case DVDNAV_VTS_CHANGE:
+        case DVDNAV_VTS_CHANGE: {
+            PlayOutBeforeJump(lock);
+            const auto* change = reinterpret_cast<const dvdnav_vts_change_event_t*>(map.data);
+            vts_ = change->new_vtsN;
             RefreshPosition();
             DeclareStreams();
             break;
+        }
         case DVDNAV_CELL_CHANGE:
+            if (ChainChanged(reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data)->cellN))
+                PlayOutBeforeJump(lock);
             OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
             if (autoStopReached_) {
                 autoStopReached_ = false;
                 DrainPipeline(lock, kPlayOutLimit);
                 pipeline_->StillFrame(true);
                 Post(kEcDvdChapterAutoStop);
-                dvdnav_reset(nav_);
+                machine_->Reset();
                 EnterStopDomain(false);
                 stoppedAtEnd_ = true;
             }
@@ -365,12 +417,10 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             ShowHighlight(false);
             break;
         case DVDNAV_HOP_CHANNEL:
-            // A jump the user asked for shows at once; one the disc makes by itself (a
-            // post command at the end of a chain) waits until what was read is shown.
-            if (!userJump_)
-                DrainPipeline(lock, kPlayOutLimit);
+            // A jump made through the machine's interface (a command, or a button's
+            // auto action) shows at once.
             userJump_ = false;
-            pipeline_->Flush();
+            FlushPipeline();
             shownButton_ = -1;
             break;
         case DVDNAV_STOP:
@@ -384,10 +434,46 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
     }
     gst_buffer_unmap(buffer, &map);
-    if (push && !failed_)
+    if (push && !failed_) {
+        dataSinceFlush_ = true;
         pipeline_->Push(buffer);
-    else
+    } else {
         gst_buffer_unref(buffer);
+    }
+}
+
+bool CDvdNavigator::ChainChanged(int cell) {
+    // The same chain goes on when its next cell follows; anything else (another chain,
+    // the same cell again) starts data of its own.
+    const int previousCell = cellN_;
+    cellN_ = cell;
+    std::int32_t title = 0, pgcn = 0, pgn = 0;
+    machine_->CurrentTitleProgram(&title, &pgcn, &pgn);
+    std::uint32_t domain = kDomainStop;
+    if (machine_->IsDomainFp())
+        domain = kDomainFirstPlay;
+    else if (machine_->IsDomainVmgm())
+        domain = kDomainVideoManagerMenu;
+    else if (machine_->IsDomainVtsm())
+        domain = kDomainVideoTitleSetMenu;
+    else if (machine_->IsDomainVts())
+        domain = kDomainTitle;
+    return domain != domain_ || pgcn != pgcn_ || cell <= previousCell;
+}
+
+void CDvdNavigator::PlayOutBeforeJump(Lock& lock) {
+    // A jump the disc makes by itself (a post or cell command, a link at the end of a
+    // chain) comes without a channel hop: what was read before it is shown first, then
+    // the new chain starts from a clean pipeline.
+    if (!dataSinceFlush_)
+        return;
+    DrainPipeline(lock, kPlayOutLimit);
+    FlushPipeline();
+}
+
+void CDvdNavigator::FlushPipeline() {
+    dataSinceFlush_ = false;
+    pipeline_->Flush();
 }
 
 void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
@@ -403,10 +489,12 @@ void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
 }
 
 void CDvdNavigator::OnNavPacket() {
-    const pci_t* pci = dvdnav_get_current_nav_pci(nav_);
+    const pci_t* pci = machine_->GetCurrentNavPci();
     if (pci) {
         pci_ = *pci;
         havePci_ = true;
+        // The first unit after a flush starts the running time.
+        pipeline_->SetTimeBase(pci->pci_gi.vobu_s_ptm);
     }
     RefreshButtons();
     ShowHighlight(false);
@@ -418,7 +506,7 @@ void CDvdNavigator::OnNavPacket() {
         pendingTimeTicks_.reset();
         if (dvdresult::Succeeded(CheckUop(kUopTimeOrChapterSearch))) {
             userJump_ = true;
-            dvdnav_time_search(nav_, ticks);
+            machine_->TimeSearch(ticks);
         }
     }
     ReportTime();
@@ -427,7 +515,7 @@ void CDvdNavigator::OnNavPacket() {
 void CDvdNavigator::ReportTime() {
     if (domain_ != kDomainTitle)
         return;
-    const std::int64_t ticks = dvdnav_get_current_time(nav_);
+    const std::int64_t ticks = machine_->GetCurrentTime();
     if (ticks < 0)
         return;
     lastTime_ = TimeCodeFromTicks(ticks, rateCode_);
@@ -437,13 +525,13 @@ void CDvdNavigator::ReportTime() {
 
 void CDvdNavigator::RefreshPosition() {
     std::uint32_t domain = kDomainStop;
-    if (dvdnav_is_domain_fp(nav_))
+    if (machine_->IsDomainFp())
         domain = kDomainFirstPlay;
-    else if (dvdnav_is_domain_vmgm(nav_))
+    else if (machine_->IsDomainVmgm())
         domain = kDomainVideoManagerMenu;
-    else if (dvdnav_is_domain_vtsm(nav_))
+    else if (machine_->IsDomainVtsm())
         domain = kDomainVideoTitleSetMenu;
-    else if (dvdnav_is_domain_vts(nav_))
+    else if (machine_->IsDomainVts())
         domain = kDomainTitle;
     if (domain != domain_) {
         domain_ = domain;
@@ -456,8 +544,8 @@ void CDvdNavigator::RefreshPosition() {
     }
 
     std::int32_t title = 0, part = 0, pgcn = 0, pgn = 0;
-    dvdnav_current_title_info(nav_, &title, &part);
-    dvdnav_current_title_program(nav_, &title, &pgcn, &pgn);
+    machine_->CurrentTitleInfo(&title, &part);
+    machine_->CurrentTitleProgram(&title, &pgcn, &pgn);
     if (domain_ != kDomainTitle) {
         title = 0;
         part = 0;
@@ -473,7 +561,7 @@ void CDvdNavigator::RefreshPosition() {
         if (title > 0)
             Post(kEcDvdTitleChange, title);
         std::int32_t current = 1, count = 1;
-        if (dvdnav_get_angle_info(nav_, &current, &count) == DVDNAV_STATUS_OK && count > 0) {
+        if (machine_->GetAngleInfo(&current, &count) == DVDNAV_STATUS_OK && count > 0) {
             angles_ = count;
             angle_ = current;
         } else {
@@ -517,7 +605,7 @@ void CDvdNavigator::OnAudioStreamChange(const dvdnav_audio_stream_change_event_t
     // A logical number of 8 or more ("none chosen") leaves the machine's own choice.
     int logical = change.logical;
     if (logical < 0 || logical >= 8)
-        logical = dvdnav_get_active_audio_stream(nav_);
+        logical = machine_->GetActiveAudioStream();
     if (logical >= 0 && logical < 8 && logical != vmAudio_) {
         vmAudio_ = logical;
         if (userAudio_ < 0)
@@ -578,12 +666,12 @@ void CDvdNavigator::DeclareStreams() {
 void CDvdNavigator::SyncStreamsWithMachine() {
     // libdvdnav reports a stream change only when the physical stream changes; the
     // logical numbers of a new title are read from the machine itself.
-    const int audio = dvdnav_get_active_audio_stream(nav_);
+    const int audio = machine_->GetActiveAudioStream();
     if (audio >= 0 && audio < 8 && audio != vmAudio_) {
         vmAudio_ = audio;
         Post(kEcDvdAudioStreamChange, vmAudio_);
     }
-    const int spu = dvdnav_get_active_spu_stream(nav_);
+    const int spu = machine_->GetActiveSpuStream();
     if (spu >= 0) {
         vmSubpictureShown_ = (spu & 0x80) == 0;
         if ((spu & 0x1F) != vmSubpicture_) {
@@ -634,7 +722,7 @@ void CDvdNavigator::RefreshButtons() {
     int buttons =
         havePci_ && (pci_.hli.hl_gi.hli_ss & 0x03) != 0 ? pci_.hli.hl_gi.btn_ns & 0x3F : 0;
     std::int32_t button = 0;
-    dvdnav_get_current_highlight(nav_, &button);
+    machine_->GetCurrentHighlight(&button);
     if (buttons == 0)
         button = 0;
     if (buttons != buttons_ || button != button_) {
@@ -650,7 +738,7 @@ void CDvdNavigator::ShowHighlight(bool force) {
         return;
     shownButton_ = wanted;
     dvdnav_highlight_area_t area{};
-    if (wanted > 0 && dvdnav_get_highlight_area(&pci_, wanted, 0, &area) == DVDNAV_STATUS_OK) {
+    if (wanted > 0 && machine_->GetHighlightArea(pci_, wanted, 0, &area) == DVDNAV_STATUS_OK) {
         HighlightArea hl;
         hl.sx = area.sx;
         hl.sy = area.sy;
@@ -680,7 +768,7 @@ void CDvdNavigator::RefreshUops() {
 
 void CDvdNavigator::ScanStep(Lock& lock) {
     std::uint32_t pos = 0, len = 0;
-    if (domain_ != kDomainTitle || dvdnav_get_position(nav_, &pos, &len) != DVDNAV_STATUS_OK ||
+    if (domain_ != kDomainTitle || machine_->GetPosition(&pos, &len) != DVDNAV_STATUS_OK ||
         len == 0) {
         scanRate_ = 0.0;
         Post(kEcDvdPlaybackRateChange, 10000);
@@ -698,19 +786,24 @@ void CDvdNavigator::ScanStep(Lock& lock) {
     if (atEdge) {
         // The scan reached the start or the end of the chain: play on normally from here.
         if (scanDirection_ < 0)
-            dvdnav_sector_search(nav_, 0, SEEK_SET);
+            machine_->SectorSearch(0, SEEK_SET);
         scanRate_ = 0.0;
         pipeline_->StillFrame(false);
         pipeline_->Flush();
         Post(kEcDvdPlaybackRateChange, 10000);
         return;
     }
-    if (dvdnav_sector_search(nav_, target, SEEK_SET) != DVDNAV_STATUS_OK) {
+    if (machine_->SectorSearch(target, SEEK_SET) != DVDNAV_STATUS_OK) {
         scanRate_ = 0.0;
         Post(kEcDvdPlaybackRateChange, 10000);
         return;
     }
     pipeline_->Flush();
+    std::uint64_t marksBefore = 0;
+    {
+        std::lock_guard shown(shownMutex_);
+        marksBefore = marksShown_;
+    }
     // Read the VOBU up to the end of its first reference picture, then show it.
     std::uint32_t firstNav = 0;
     std::uint32_t needed = 0;
@@ -720,7 +813,7 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         GstMapInfo map;
         gst_buffer_map(buffer, &map, GST_MAP_WRITE);
         std::int32_t event = 0, length = 0;
-        if (dvdnav_get_next_block(nav_, map.data, &event, &length) != DVDNAV_STATUS_OK) {
+        if (machine_->GetNextBlock(map.data, &event, &length) != DVDNAV_STATUS_OK) {
             gst_buffer_unmap(buffer, &map);
             gst_buffer_unref(buffer);
             FailPlayback(kErrorUnexpected);
@@ -728,7 +821,7 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         }
         bool push = false;
         if (event == DVDNAV_NAV_PACKET) {
-            const dsi_t* dsi = dvdnav_get_current_nav_dsi(nav_);
+            const dsi_t* dsi = machine_->GetCurrentNavDsi();
             if (!haveNav && dsi) {
                 haveNav = true;
                 firstNav = dsi->dsi_gi.nv_pck_lbn;
@@ -745,9 +838,9 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         } else if (event == DVDNAV_CELL_CHANGE) {
             OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
         } else if (event == DVDNAV_STILL_FRAME) {
-            dvdnav_still_skip(nav_);
+            machine_->StillSkip();
         } else if (event == DVDNAV_WAIT) {
-            dvdnav_wait_skip(nav_);
+            machine_->WaitSkip();
         } else if (event == DVDNAV_STOP || event == DVDNAV_VTS_CHANGE) {
             gst_buffer_unmap(buffer, &map);
             gst_buffer_unref(buffer);
@@ -761,13 +854,21 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         else
             gst_buffer_unref(buffer);
         std::uint32_t here = 0, total = 0;
-        dvdnav_get_position(nav_, &here, &total);
+        machine_->GetPosition(&here, &total);
         (void)firstNav;
         if (haveNav && event == DVDNAV_BLOCK_OK && needed > 0 && --needed == 0)
             break;
     }
     pipeline_->StillFrame(true);
     DispatchEvents(lock);
+    // The next step flushes: this one's picture is shown first (a busy machine would
+    // otherwise flush every step's picture before it is decoded, and show nothing).
+    if (haveNav) {
+        wake_.wait_for(lock, kScanShowLimit, [&] {
+            std::lock_guard shown(shownMutex_);
+            return marksShown_ != marksBefore || quit_ || scanRate_ == 0.0 || !running_;
+        });
+    }
     wake_.wait_for(lock, kScanInterval);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The DVD navigator: a thread that owns libdvdnav, reads the disc block by block and
+// The DVD navigator: a thread that owns the DVD virtual machine (libdvdnav, run in the
+// disc reader process through IDvdMachine), reads the disc block by block and
 // feeds the decode pipeline, handles every event of the DVD virtual machine (stills,
 // waits, channel hops, highlights, colour tables, cell and title set changes, stop),
 // carries out the IDvdControl commands and answers IDvdInfo. What libdvdnav lacks
@@ -23,6 +24,7 @@
 #include "playback/dvd/dvd_disc_tables.h"
 #include "playback/dvd/dvd_event_sink.h"
 #include "playback/dvd/dvd_info.h"
+#include "playback/dvd/dvd_machine.h"
 #include "playback/dvd/dvd_mouse_map.h"
 #include "playback/dvd/dvd_volume_path.h"
 
@@ -32,11 +34,13 @@ class CDvdNavigator final : public IDvdControl, public IDvdInfo {
 public:
     using Result = dvdresult::Result;
 
+    // Without a machine, Open starts a disc reader process for the volume.
     CDvdNavigator(std::unique_ptr<CDiscTables> tables, VolumeLocation volume,
-                  CDvdDecodePipeline* pipeline);
+                  CDvdDecodePipeline* pipeline, std::unique_ptr<IDvdMachine> machine = nullptr);
     ~CDvdNavigator() override;
 
-    // Opens the virtual machine; false with a reason when libdvdnav refuses the volume.
+    // Opens the virtual machine; false with a reason when it refuses the volume or its
+    // disc reader cannot be started.
     bool Open(std::string* error);
     void SetEventSink(IDvdEventSink* sink);
 
@@ -126,7 +130,12 @@ private:
     void Post(std::int32_t code, std::intptr_t p1 = 0, std::intptr_t p2 = 0);
     void ReadOne(Lock& lock);
     void WaitForStill(Lock& lock);
+    void KeepStillPrerolled();
     void DrainPipeline(Lock& lock, std::chrono::milliseconds limit);
+    bool ChainChanged(int cell);
+    void PlayOutBeforeJump(Lock& lock);
+    void FlushPipeline();
+    void ReleaseStill();
     void ScanStep(Lock& lock);
     void LeaveStill();
     void FailPlayback(std::uint32_t error);
@@ -149,8 +158,9 @@ private:
     // Helpers for the commands (mutex held).
     Result Jump(dvdnav_status_t status, Result failure);
     Result RequireTitleDomain() const;
+    bool MachineLeftTitle() const;
     Result CheckUop(std::uint32_t uop) const;
-    Result ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*));
+    Result ButtonCommand(IDvdMachine::Direction direction);
     Result StartScan(double rate, int direction);
     const StreamAttributes* CurrentAttributes() const;
     const ProgramChainEntry* CurrentPgc() const;
@@ -165,7 +175,7 @@ private:
     std::unique_ptr<CDiscTables> tables_;
     VolumeLocation volume_;
     CDvdDecodePipeline* pipeline_;
-    dvdnav_t* nav_ = nullptr;
+    std::unique_ptr<IDvdMachine> machine_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -178,6 +188,7 @@ private:
     bool failed_ = false;   // an error stopped playback
     bool stoppedAtEnd_ = false;
     bool userJump_ = false;
+    bool dataSinceFlush_ = false;   // blocks went into the pipeline since its last flush
     bool graphStopped_ = false;     // the graph was stopped (its pipeline may stay paused)
     bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program
                                     // ended; waits for the graph to stop
@@ -187,6 +198,7 @@ private:
     int chapter_ = 0;
     int vts_ = 0;
     int pgcn_ = 0;
+    int cellN_ = 0;
     std::int64_t pgcTicks_ = 0;
     TimeCode lastTime_ = 0xFFFFFFFF;
     std::uint32_t rateCode_ = kFrameRate30;
@@ -212,6 +224,8 @@ private:
 
     bool stillActive_ = false;  // waiting in a still
     bool stillShown_ = false;   // the still's picture is on screen
+    // When the still's picture was last given again for a graph's state change.
+    std::chrono::steady_clock::time_point lastStillRefresh_;
     int stillSeconds_ = 0;
     std::chrono::steady_clock::time_point stillDeadline_;
 
@@ -245,6 +259,7 @@ private:
     int shownTitle_ = 0;
     int shownChapter_ = 0;
     TimeCode shownTime_ = 0xFFFFFFFF;
+    std::uint64_t marksShown_ = 0;  // marks that came back from the overlay
     std::vector<PendingEvent> shownEvents_;
 };
 

@@ -17,7 +17,7 @@ Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     // libdvdnav keeps the still it was in across some jumps (title play from a menu);
     // the jump ends it.
     if (stillActive_ || stillShown_)
-        dvdnav_still_skip(nav_);
+        ReleaseStill();
     // A jump ends a still and a scan; the reader flushes at the channel hop.
     stillActive_ = false;
     userJump_ = true;
@@ -28,6 +28,12 @@ Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     failed_ = false;
     wake_.notify_all();
     return kOk;
+}
+
+void CDvdNavigator::ReleaseStill() {
+    // dvdnav_still_skip would also skip the next still the machine reaches (the one
+    // the jump leads to); an empty command on no button only ends the present one.
+    machine_->ButtonActivateNothing();
 }
 
 Result CDvdNavigator::RequireTitleDomain() const {
@@ -46,7 +52,7 @@ Result CDvdNavigator::TitlePlay(std::uint32_t title) {
         return kOperationInhibited;
     if (!tables_->TitleAllowed(static_cast<int>(title), parentalLevel_, country_))
         return kLowParentalLevel;
-    return Jump(dvdnav_title_play(nav_, static_cast<std::int32_t>(title)), kFail);
+    return Jump(machine_->TitlePlay(static_cast<std::int32_t>(title)), kFail);
 }
 
 Result CDvdNavigator::ChapterPlay(std::uint32_t title, std::uint32_t chapter) {
@@ -58,9 +64,9 @@ Result CDvdNavigator::ChapterPlay(std::uint32_t title, std::uint32_t chapter) {
         return kOperationInhibited;
     if (!tables_->TitleAllowed(static_cast<int>(title), parentalLevel_, country_))
         return kLowParentalLevel;
-    return Jump(dvdnav_part_play(nav_, static_cast<std::int32_t>(title),
-                                 static_cast<std::int32_t>(chapter)),
-                kFail);
+    return Jump(
+        machine_->PartPlay(static_cast<std::int32_t>(title), static_cast<std::int32_t>(chapter)),
+        kFail);
 }
 
 Result CDvdNavigator::ChapterPlayAutoStop(std::uint32_t title, std::uint32_t chapter,
@@ -97,7 +103,7 @@ Result CDvdNavigator::GoUp() {
         return kInvalidDomain;
     if (Failed(CheckUop(kUopGoUp)))
         return kOperationInhibited;
-    return Jump(dvdnav_go_up(nav_), kNoGoUpPgc);
+    return Jump(machine_->GoUp(), kNoGoUpPgc);
 }
 
 Result CDvdNavigator::TimeSearch(TimeCode time) {
@@ -109,7 +115,17 @@ Result CDvdNavigator::TimeSearch(TimeCode time) {
     const std::int64_t ticks = TicksFromTimeCode(time);
     if (pgcTicks_ > 0 && ticks >= pgcTicks_)
         return kInvalidArg;
-    return Jump(dvdnav_time_search(nav_, static_cast<std::uint64_t>(ticks)), kFail);
+    if (MachineLeftTitle()) {
+        // The reader already went on past the title on screen: play it again and
+        // search once its first unit is read.
+        const Result result = Jump(machine_->TitlePlay(title_), kFail);
+        if (Succeeded(result)) {
+            pendingTimeTicks_ = ticks;
+            pendingTimeTitle_ = title_;
+        }
+        return result;
+    }
+    return Jump(machine_->TimeSearch(static_cast<std::uint64_t>(ticks)), kFail);
 }
 
 Result CDvdNavigator::ChapterSearch(std::uint32_t chapter) {
@@ -121,7 +137,19 @@ Result CDvdNavigator::ChapterSearch(std::uint32_t chapter) {
         return kInvalidArg;
     if (Failed(CheckUop(kUopTimeOrChapterSearch)))
         return kOperationInhibited;
-    return Jump(dvdnav_part_search(nav_, static_cast<std::int32_t>(chapter)), kFail);
+    if (MachineLeftTitle())
+        return Jump(machine_->PartPlay(title_, static_cast<std::int32_t>(chapter)), kFail);
+    return Jump(machine_->PartSearch(static_cast<std::int32_t>(chapter)), kFail);
+}
+
+bool CDvdNavigator::MachineLeftTitle() const {
+    // While what was read before a jump the disc made plays out, the screen shows the
+    // title and the machine is already past it.
+    if (domain_ != kDomainTitle)
+        return false;
+    std::int32_t title = 0, part = 0;
+    return !machine_->IsDomainVts() ||
+           machine_->CurrentTitleInfo(&title, &part) != DVDNAV_STATUS_OK || title != title_;
 }
 
 int CDvdNavigator::ShownChapter() const {
@@ -141,9 +169,9 @@ Result CDvdNavigator::PrevPGSearch() {
         const int chapter = ShownChapter();
         if (chapter <= 1)
             return kFail;
-        return Jump(dvdnav_part_play(nav_, title_, chapter - 1), kFail);
+        return Jump(machine_->PartPlay(title_, chapter - 1), kFail);
     }
-    return Jump(dvdnav_prev_pg_search(nav_), kFail);
+    return Jump(machine_->PrevPgSearch(), kFail);
 }
 
 Result CDvdNavigator::TopPGSearch() {
@@ -156,9 +184,9 @@ Result CDvdNavigator::TopPGSearch() {
         const int chapter = ShownChapter();
         if (chapter < 1)
             return kFail;
-        return Jump(dvdnav_part_play(nav_, title_, chapter), kFail);
+        return Jump(machine_->PartPlay(title_, chapter), kFail);
     }
-    return Jump(dvdnav_top_pg_search(nav_), kFail);
+    return Jump(machine_->TopPgSearch(), kFail);
 }
 
 Result CDvdNavigator::NextPGSearch() {
@@ -172,13 +200,13 @@ Result CDvdNavigator::NextPGSearch() {
         const int chapter = ShownChapter();
         if (!entry || chapter < 1 || chapter >= entry->chapters)
             return kFail;
-        return Jump(dvdnav_part_play(nav_, title_, chapter + 1), kFail);
+        return Jump(machine_->PartPlay(title_, chapter + 1), kFail);
     }
     // libdvdnav goes on to the next chain after a menu's last program; a search stays
     // inside the chain.
     if (buttons_ > 0 || stillShown_)
         return kFail;
-    return Jump(dvdnav_next_pg_search(nav_), kFail);
+    return Jump(machine_->NextPgSearch(), kFail);
 }
 
 Result CDvdNavigator::StartScan(double rate, int direction) {
@@ -199,6 +227,19 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
         return kInvalidDomain;
     if (Failed(CheckUop(direction > 0 ? kUopForwardScan : kUopBackwardScan)))
         return kOperationInhibited;
+    if (scanRate_ == 0.0) {
+        // The scan starts from the picture on screen; the reader is ahead of it (by up
+        // to the rest of a short title).
+        std::uint32_t shownTime = 0xFFFFFFFF;
+        {
+            std::lock_guard shown(shownMutex_);
+            if (shownTitle_ == title_)
+                shownTime = shownTime_;
+        }
+        const std::int64_t ticks = shownTime != 0xFFFFFFFF ? TicksFromTimeCode(shownTime) : 0;
+        if (ticks > 0 && (pgcTicks_ <= 0 || ticks < pgcTicks_))
+            machine_->TimeSearch(static_cast<std::uint64_t>(ticks));
+    }
     scanRate_ = rate;
     scanDirection_ = direction;
     stillActive_ = false;
@@ -230,7 +271,7 @@ Result CDvdNavigator::MenuCall(std::uint32_t menu) {
                                               kUopChapterMenu};
     if (Failed(CheckUop(kUops[menu])))
         return kOperationInhibited;
-    return Jump(dvdnav_menu_call(nav_, static_cast<DVDMenuID_t>(menu)), kMenuDoesNotExist);
+    return Jump(machine_->MenuCall(static_cast<DVDMenuID_t>(menu)), kMenuDoesNotExist);
 }
 
 Result CDvdNavigator::Resume() {
@@ -240,16 +281,22 @@ Result CDvdNavigator::Resume() {
     if (Failed(CheckUop(kUopResume)))
         return kOperationInhibited;
     // Escape from a menu resumes the title that called it.
-    return Jump(dvdnav_menu_call(nav_, DVD_MENU_Escape), kNoResumeInformation);
+    return Jump(machine_->MenuCall(DVD_MENU_Escape), kNoResumeInformation);
 }
 
-Result CDvdNavigator::ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*)) {
+Result CDvdNavigator::ButtonCommand(IDvdMachine::Direction direction) {
     if (!havePci_ || buttons_ == 0)
         return kNoButton;
     if (Failed(CheckUop(kUopButtonSelectOrActivate)))
         return kOperationInhibited;
-    if (move(nav_, &pci_) != DVDNAV_STATUS_OK)
+    if (machine_->ButtonSelect(direction, pci_) != DVDNAV_STATUS_OK)
         return kNoButton;
+    std::int32_t button = 0;
+    machine_->GetCurrentHighlight(&button);
+    if (button >= 1 && button <= buttons_ && pci_.hli.btnit[button - 1].auto_action_mode != 0) {
+        // libdvdnav ran the button's command inside the move: it is a jump.
+        return Jump(DVDNAV_STATUS_OK, kNoButton);
+    }
     RefreshButtons();
     ShowHighlight(false);
     wake_.notify_all();
@@ -258,19 +305,19 @@ Result CDvdNavigator::ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*)) 
 
 Result CDvdNavigator::UpperButtonSelect() {
     std::lock_guard lock(mutex_);
-    return ButtonCommand(dvdnav_upper_button_select);
+    return ButtonCommand(IDvdMachine::Direction::kUpper);
 }
 Result CDvdNavigator::LowerButtonSelect() {
     std::lock_guard lock(mutex_);
-    return ButtonCommand(dvdnav_lower_button_select);
+    return ButtonCommand(IDvdMachine::Direction::kLower);
 }
 Result CDvdNavigator::LeftButtonSelect() {
     std::lock_guard lock(mutex_);
-    return ButtonCommand(dvdnav_left_button_select);
+    return ButtonCommand(IDvdMachine::Direction::kLeft);
 }
 Result CDvdNavigator::RightButtonSelect() {
     std::lock_guard lock(mutex_);
-    return ButtonCommand(dvdnav_right_button_select);
+    return ButtonCommand(IDvdMachine::Direction::kRight);
 }
 
 Result CDvdNavigator::ButtonActivate() {
@@ -279,7 +326,7 @@ Result CDvdNavigator::ButtonActivate() {
         return kNoButton;
     if (Failed(CheckUop(kUopButtonSelectOrActivate)))
         return kOperationInhibited;
-    return Jump(dvdnav_button_activate(nav_, &pci_), kNoButton);
+    return Jump(machine_->ButtonActivate(pci_), kNoButton);
 }
 
 Result CDvdNavigator::ButtonSelectAndActivate(std::uint32_t button) {
@@ -290,7 +337,7 @@ Result CDvdNavigator::ButtonSelectAndActivate(std::uint32_t button) {
         return kInvalidArg;
     if (Failed(CheckUop(kUopButtonSelectOrActivate)))
         return kOperationInhibited;
-    return Jump(dvdnav_button_select_and_activate(nav_, &pci_, static_cast<std::int32_t>(button)),
+    return Jump(machine_->ButtonSelectAndActivate(pci_, static_cast<std::int32_t>(button)),
                 kNoButton);
 }
 
@@ -303,7 +350,7 @@ Result CDvdNavigator::StillOff() {
         return kOperationInhibited;
     if (Failed(CheckUop(kUopStillOff)))
         return kOperationInhibited;
-    dvdnav_still_skip(nav_);
+    machine_->StillSkip();
     stillActive_ = false;
     wake_.notify_all();
     return kOk;
@@ -335,7 +382,7 @@ Result CDvdNavigator::MenuLanguageSelect(std::uint32_t languageId) {
     if (code.empty())
         return kInvalidArg;
     std::lock_guard lock(mutex_);
-    if (dvdnav_menu_language_select(nav_, code.data()) != DVDNAV_STATUS_OK)
+    if (machine_->MenuLanguageSelect(code) != DVDNAV_STATUS_OK)
         return kFail;
     menuLanguage_ = languageId;
     return kOk;
@@ -394,7 +441,7 @@ Result CDvdNavigator::AngleChange(std::uint32_t angle) {
         return kInvalidArg;
     if (Failed(CheckUop(kUopAngleChange)))
         return kOperationInhibited;
-    if (dvdnav_angle_change(nav_, static_cast<std::int32_t>(angle)) != DVDNAV_STATUS_OK)
+    if (machine_->AngleChange(static_cast<std::int32_t>(angle)) != DVDNAV_STATUS_OK)
         return kFail;
     angle_ = static_cast<int>(angle);
     Post(kEcDvdAngleChange, angles_, angle_);
@@ -470,7 +517,7 @@ Result CDvdNavigator::MouseSelect(DvdPoint point) {
     const auto picture = MapPoint(point);
     if (!picture)
         return kNoButton;
-    if (dvdnav_mouse_select(nav_, &pci_, picture->x, picture->y) != DVDNAV_STATUS_OK)
+    if (machine_->MouseSelect(pci_, picture->x, picture->y) != DVDNAV_STATUS_OK)
         return kNoButton;
     RefreshButtons();
     ShowHighlight(false);
@@ -487,9 +534,9 @@ Result CDvdNavigator::MouseActivate(DvdPoint point) {
     if (!picture)
         return kNoButton;
     // libdvdnav activates whatever button is current; select the one under the point first.
-    if (dvdnav_mouse_select(nav_, &pci_, picture->x, picture->y) != DVDNAV_STATUS_OK)
+    if (machine_->MouseSelect(pci_, picture->x, picture->y) != DVDNAV_STATUS_OK)
         return kNoButton;
-    return Jump(dvdnav_mouse_activate(nav_, &pci_, picture->x, picture->y), kNoButton);
+    return Jump(machine_->MouseActivate(pci_, picture->x, picture->y), kNoButton);
 }
 
 }  // namespace dvd

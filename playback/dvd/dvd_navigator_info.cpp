@@ -198,7 +198,7 @@ Result CDvdNavigator::GetAllSPRMs(SystemRegisters* registers, std::uint32_t* kno
     set(16, 0x656E);  // preferred audio language "en"
     set(18, 0x656E);  // preferred subpicture language "en"
     std::int32_t region = 0;
-    if (dvdnav_get_region_mask(nav_, &region) == DVDNAV_STATUS_OK)
+    if (machine_->GetRegionMask(&region) == DVDNAV_STATUS_OK)
         set(20, static_cast<std::uint32_t>(region) & 0xFF);
     *known = mask;
     return kFalse;
