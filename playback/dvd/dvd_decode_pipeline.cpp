@@ -174,6 +174,12 @@ void CDvdDecodePipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
 }
 
 void CDvdDecodePipeline::AddStream(GstPad* pad) {
+    {
+        std::lock_guard lock(mutex_);
+        demuxPads_.push_back(bmd::gst::PadHandle::Retain(pad));
+    }
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnDemuxedData, this,
+                      nullptr);
     gchar* rawName = gst_pad_get_name(pad);
     const std::string name(rawName);
     g_free(rawName);
@@ -260,6 +266,8 @@ void CDvdDecodePipeline::AddSubpictureBranch(GstPad* pad, int physical) {
     GstPad* selectorPad = gst_element_request_pad_simple(subpictureSelector_, "sink_%u");
     gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnSelectorEvent, this, nullptr);
+    gst_pad_add_probe(selectorPad, GST_PAD_PROBE_TYPE_BUFFER, &CDvdDecodePipeline::OnSubpictureUnit,
+                      this, nullptr);
     if (gst_pad_link(pad, selectorPad) != GST_PAD_LINK_OK) {
         std::lock_guard lock(mutex_);
         failed_ |= 4;
@@ -311,7 +319,26 @@ void CDvdDecodePipeline::Flush() {
     // behind its selector (its last buffer went through before the choice changed). The
     // selectors pass a flush on from their chosen pad only, so that thread would never be
     // released and the flush would wait for it for ever: flush behind the selectors first.
+    {
+        // What the demultiplexer still hands out while the flush goes through (a packet
+        // it held, given out at the flush's end with the old offsets) is dropped.
+        std::lock_guard lock(mutex_);
+        timeBasePending_ = true;
+        awaitingPicture_ = false;
+    }
     std::vector<bmd::gst::PadHandle> behindSelectors;
+    // The selectors' inputs flush first as well: a stream still pushing into a selector
+    // whose output flushes would have its stream events (a new segment) refused, and
+    // its branch would stop with an error instead of waiting for its own flush.
+    std::vector<bmd::gst::PadHandle> selectorInputs;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& pads : {audioPads_, subpicturePads_})
+            for (const auto& [id, pad] : pads)
+                selectorInputs.push_back(bmd::gst::PadHandle::Retain(pad));
+    }
+    for (const bmd::gst::PadHandle& input : selectorInputs)
+        gst_pad_send_event(input.get(), gst_event_new_flush_start());
     for (GstElement* selector : {audioSelector_, subpictureSelector_}) {
         bmd::gst::PadHandle src =
             bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(selector, "src"));
@@ -324,6 +351,84 @@ void CDvdDecodePipeline::Flush() {
     gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
     for (const bmd::gst::PadHandle& src : behindSelectors)
         gst_pad_push_event(src.get(), gst_event_new_flush_stop(TRUE));
+    std::lock_guard lock(mutex_);
+    timeBasePending_ = true;
+    awaitingPicture_ = false;
+    lastSubpictureUnits_.clear();
+}
+
+// Every stream's last subpicture unit is kept, so that a stream chosen while another
+// one's subpicture is on screen shows its own present subpicture at once.
+GstPadProbeReturn CDvdDecodePipeline::OnSubpictureUnit(GstPad* pad, GstPadProbeInfo* info,
+                                                       gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    std::lock_guard lock(self->mutex_);
+    self->lastSubpictureUnits_[pad] =
+        bmd::gst::BufferHandle::Retain(GST_PAD_PROBE_INFO_BUFFER(info));
+    return GST_PAD_PROBE_OK;
+}
+
+void CDvdDecodePipeline::ReplaySubpicture() {
+    GstPad* selectorPad = nullptr;
+    bmd::gst::BufferHandle unit;
+    {
+        std::lock_guard lock(mutex_);
+        const auto pad = subpicturePads_.find(subpicture_);
+        if (pad == subpicturePads_.end())
+            return;
+        selectorPad = pad->second;
+        const auto last = lastSubpictureUnits_.find(selectorPad);
+        if (last != lastSubpictureUnits_.end())
+            unit = bmd::gst::BufferHandle::Retain(last->second.get());
+    }
+    auto overlayPad =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    // The overlay drops the subpicture it shows (and any it holds for later) ...
+    gst_pad_send_event(overlayPad.get(), gst_event_new_flush_start());
+    gst_pad_send_event(overlayPad.get(), gst_event_new_flush_stop(FALSE));
+    auto segment =
+        bmd::gst::EventHandle::Adopt(gst_pad_get_sticky_event(selectorPad, GST_EVENT_SEGMENT, 0));
+    if (segment)
+        gst_pad_send_event(overlayPad.get(), gst_event_ref(segment.get()));
+    // ... and takes the chosen stream's last unit, which it shows while its time lasts.
+    if (unit && segment)
+        gst_pad_chain(overlayPad.get(), unit.release());
+}
+
+// After a flush the demultiplexer starts its segments at 0 whatever the stamps of the
+// data that follows (a jump into the middle of a VOB, another VOB), and it may still
+// hand out a packet it held from before the flush. The start of the first unit after
+// the flush (its nav pack's presentation time) becomes running time 0 on every stream;
+// what comes before that unit's first picture is dropped.
+void CDvdDecodePipeline::SetTimeBase(std::uint32_t startPtm) {
+    std::lock_guard lock(mutex_);
+    if (!timeBasePending_)
+        return;
+    timeBasePending_ = false;
+    awaitingPicture_ = true;
+    timeBase_ = gst_util_uint64_scale(startPtm, GST_SECOND, 90000);
+    for (const auto& pad : demuxPads_)
+        gst_pad_set_offset(pad.get(), -static_cast<gint64>(timeBase_));
+}
+
+GstPadProbeReturn CDvdDecodePipeline::OnDemuxedData(GstPad* pad, GstPadProbeInfo* info,
+                                                    gpointer data) {
+    auto* self = static_cast<CDvdDecodePipeline*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    std::lock_guard lock(self->mutex_);
+    if (self->timeBasePending_)
+        return GST_PAD_PROBE_DROP;
+    if (!self->awaitingPicture_)
+        return GST_PAD_PROBE_OK;
+    if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_") || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_DROP;
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    const GstClockTime distance =
+        pts > self->timeBase_ ? pts - self->timeBase_ : self->timeBase_ - pts;
+    if (distance > GST_SECOND)
+        return GST_PAD_PROBE_DROP;  // left over from before the flush
+    self->awaitingPicture_ = false;
+    return GST_PAD_PROBE_OK;
 }
 
 void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& audio,
@@ -348,6 +453,34 @@ void CDvdDecodePipeline::DeclareStreams(const std::vector<std::pair<int, int>>& 
 
 void CDvdDecodePipeline::StillFrame(bool on) {
     gst_element_send_event(source_, gst_video_event_new_still_frame(on ? TRUE : FALSE));
+}
+
+void CDvdDecodePipeline::RefreshStill() {
+    // The overlay draws its still picture again on each still event.
+    StillFrame(true);
+    // The sound sink gets a gap; a sink taking it in a paused graph holds the pushing
+    // thread until the graph runs or flushes, so it is pushed from a thread of GStreamer's
+    // own, and only while no stream thread is inside the branch (one that is holds data
+    // the sink takes instead).
+    gst_element_call_async(
+        audioSelector_,
+        [](GstElement* selector, gpointer) {
+            auto src = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(selector, "src"));
+            auto peer = bmd::gst::PadHandle::Adopt(gst_pad_get_peer(src.get()));
+            if (!peer || !GST_PAD_STREAM_TRYLOCK(peer.get()))
+                return;
+            auto segmentEvent = bmd::gst::EventHandle::Adopt(
+                gst_pad_get_sticky_event(src.get(), GST_EVENT_SEGMENT, 0));
+            const GstSegment* segment = nullptr;
+            if (segmentEvent)
+                gst_event_parse_segment(segmentEvent.get(), &segment);
+            // At the segment's first running time: long past, taken at once.
+            if (segment && segment->format == GST_FORMAT_TIME)
+                gst_pad_push_event(src.get(),
+                                   gst_event_new_gap(segment->start + segment->offset, 0));
+            GST_PAD_STREAM_UNLOCK(peer.get());
+        },
+        nullptr, nullptr);
 }
 
 constexpr const char* kMarkEvent = "application/x-bmd-dvd-mark";
@@ -481,6 +614,8 @@ void CDvdDecodePipeline::SelectSubpicture(int physical, bool forcedOnly, bool im
         return;
     if (immediately || first) {
         ApplySubpictureSelection();
+        if (immediately && !first)
+            ReplaySubpicture();
         SendToOverlay(gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
                                         "dvd-set-subpicture-track", "forced-only", G_TYPE_BOOLEAN,
                                         forcedOnly ? TRUE : FALSE, nullptr));

@@ -45,10 +45,14 @@ public:
     std::uint64_t QueuedBytes() const;
     // True when nothing waits in the source or the stream queues.
     bool IsDrained() const;
-    // Drops everything queued; the next data starts a new running time.
+    // Drops everything queued; the next data starts a new running time, at the
+    // presentation time (90 kHz) the first unit after the flush gives.
     void Flush();
+    void SetTimeBase(std::uint32_t startPtm);
     // Shows the last picture and holds it (still on), or lets pictures flow (off).
     void StillFrame(bool on);
+    // Gives the still's picture again, and a gap to the sound, for sinks that lost it.
+    void RefreshStill();
 
     // Tells the demultiplexer which streams the coming data holds, so it makes their
     // branches now: audio as (coding mode, physical number) pairs (coding modes as the
@@ -87,6 +91,9 @@ private:
     void ApplyAudioSelection();
     static GstPadProbeReturn OnSelectorEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void ApplySubpictureSelection();
+    static GstPadProbeReturn OnSubpictureUnit(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    void ReplaySubpicture();
+    static GstPadProbeReturn OnDemuxedData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     static GstPadProbeReturn OnVideoMark(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     static GstPadProbeReturn OnSubpictureData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void SendClut();
@@ -100,6 +107,11 @@ private:
     GstElement* audioSelector_ = nullptr;
     GstElement* subpictureSelector_ = nullptr;
     bool ownsBin_ = false;
+    std::vector<bmd::gst::PadHandle> demuxPads_;  // the demultiplexer's stream pads
+    bool timeBasePending_ = true;                 // the next unit's start becomes running time 0
+    bool awaitingPicture_ = false;                // the first picture after that start is to come
+    GstClockTime timeBase_ = 0;
+    std::map<GstPad*, bmd::gst::BufferHandle> lastSubpictureUnits_;  // by selector pad
 
     mutable std::mutex mutex_;
     std::map<int, GstPad*> audioPads_;  // selector sink pads by stream id

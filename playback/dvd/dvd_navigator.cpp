@@ -16,6 +16,10 @@ using namespace std::chrono_literals;
 
 // The reader waits while the pipeline holds this much.
 constexpr std::uint64_t kHighWaterBytes = 192 * 1024;
+// A still waiting for a graph's state change gives its picture again this often.
+constexpr auto kStillRefreshInterval = 300ms;
+// A scan step waits at most this long for its picture to be shown.
+constexpr auto kScanShowLimit = 2s;
 // A scan shows one picture this often (wall time).
 constexpr auto kScanInterval = 300ms;
 // A WAIT lets the pipeline drain for at most this long.
@@ -165,6 +169,7 @@ void CDvdNavigator::OnMarkShown(int title, int chapter, std::uint32_t timeCode) 
             if (title > 0 && chapter > 0)
                 shownEvents_.push_back({kEcDvdChapterStart, chapter, 0});
         }
+        ++marksShown_;
         shownTitle_ = title;
         shownChapter_ = chapter;
         if (timeCode != 0xFFFFFFFF && timeCode != shownTime_) {
@@ -202,6 +207,7 @@ void CDvdNavigator::Loop() {
         if (quit_)
             break;
         FollowPipelineState();
+        KeepStillPrerolled();
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
             wake_.wait_for(lock, 200ms);
             continue;
@@ -229,10 +235,35 @@ void CDvdNavigator::WaitForStill(Lock& lock) {
         wake_.wait_for(lock, 200ms);
         return;
     }
-    if (wake_.wait_until(lock, stillDeadline_) == std::cv_status::timeout && stillActive_) {
+    // Timed: the pipeline's state is looked at now and then as well.
+    const auto until = std::min(stillDeadline_, std::chrono::steady_clock::now() + 200ms);
+    if (wake_.wait_until(lock, until) == std::cv_status::timeout && stillActive_ &&
+        std::chrono::steady_clock::now() >= stillDeadline_) {
         dvdnav_still_skip(nav_);
         stillActive_ = false;
     }
+}
+
+void CDvdNavigator::KeepStillPrerolled() {
+    // A graph paused (or started) while a still is on screen waits for its sinks to
+    // take a first picture and sound, and in a still no more data comes: the still's
+    // picture is given again, with a gap for the sound, until the change completes (the
+    // sinks change one after the other, so a picture given early may reach a sink that
+    // still runs).
+    if (!stillShown_)
+        return;
+    GstElement* top = pipeline_->Bin();
+    while (GstObject* parent = GST_OBJECT_PARENT(top)) top = GST_ELEMENT(parent);
+    GST_OBJECT_LOCK(top);
+    const bool waiting = GST_STATE_RETURN(top) == GST_STATE_CHANGE_ASYNC &&
+                         GST_STATE_PENDING(top) != GST_STATE_VOID_PENDING &&
+                         GST_STATE_TARGET(top) >= GST_STATE_PAUSED;
+    GST_OBJECT_UNLOCK(top);
+    const auto now = std::chrono::steady_clock::now();
+    if (!waiting || now - lastStillRefresh_ < kStillRefreshInterval)
+        return;
+    lastStillRefresh_ = now;
+    pipeline_->RefreshStill();
 }
 
 void CDvdNavigator::LeaveStill() {
@@ -241,7 +272,7 @@ void CDvdNavigator::LeaveStill() {
     stillShown_ = false;
     stillActive_ = false;
     pipeline_->StillFrame(false);
-    pipeline_->Flush();
+    FlushPipeline();
     shownButton_ = -1;
     Post(kEcDvdStillOff);
 }
@@ -312,17 +343,24 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             OnNavPacket();
             break;
         case DVDNAV_STILL_FRAME: {
-            const auto* still = reinterpret_cast<const dvdnav_still_event_t*>(map.data);
-            stillSeconds_ = still->length;
+            const int length = reinterpret_cast<const dvdnav_still_event_t*>(map.data)->length;
+            if (!stillShown_) {
+                // The still begins when its picture is on screen, not when the reader
+                // reached it; a command given meanwhile replaces it.
+                DrainPipeline(lock, kPlayOutLimit);
+                if (userJump_ || quit_ || !running_ || failed_)
+                    break;
+            }
+            stillSeconds_ = length;
+            if (!stillActive_ || !stillShown_)
+                stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(length);
             stillActive_ = true;
-            stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(still->length);
             if (!stillShown_) {
                 stillShown_ = true;
                 pipeline_->StillFrame(true);
                 ShowHighlight(true);
                 Post(kEcDvdStillOn, buttons_ > 0 ? 1 : 0,
-                     still->length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu)
-                                           : still->length);
+                     length == 0xFF ? static_cast<std::intptr_t>(0xFFFFFFFFu) : length);
             }
             break;
         }
@@ -344,11 +382,17 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             OnAudioStreamChange(
                 *reinterpret_cast<const dvdnav_audio_stream_change_event_t*>(map.data));
             break;
-        case DVDNAV_VTS_CHANGE:
+        case DVDNAV_VTS_CHANGE: {
+            PlayOutBeforeJump(lock);
+            const auto* change = reinterpret_cast<const dvdnav_vts_change_event_t*>(map.data);
+            vts_ = change->new_vtsN;
             RefreshPosition();
             DeclareStreams();
             break;
+        }
         case DVDNAV_CELL_CHANGE:
+            if (ChainChanged(reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data)->cellN))
+                PlayOutBeforeJump(lock);
             OnCellChange(*reinterpret_cast<const dvdnav_cell_change_event_t*>(map.data));
             if (autoStopReached_) {
                 autoStopReached_ = false;
@@ -365,12 +409,10 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             ShowHighlight(false);
             break;
         case DVDNAV_HOP_CHANNEL:
-            // A jump the user asked for shows at once; one the disc makes by itself (a
-            // post command at the end of a chain) waits until what was read is shown.
-            if (!userJump_)
-                DrainPipeline(lock, kPlayOutLimit);
+            // A jump made through the machine's interface (a command, or a button's
+            // auto action) shows at once.
             userJump_ = false;
-            pipeline_->Flush();
+            FlushPipeline();
             shownButton_ = -1;
             break;
         case DVDNAV_STOP:
@@ -384,10 +426,46 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
     }
     gst_buffer_unmap(buffer, &map);
-    if (push && !failed_)
+    if (push && !failed_) {
+        dataSinceFlush_ = true;
         pipeline_->Push(buffer);
-    else
+    } else {
         gst_buffer_unref(buffer);
+    }
+}
+
+bool CDvdNavigator::ChainChanged(int cell) {
+    // The same chain goes on when its next cell follows; anything else (another chain,
+    // the same cell again) starts data of its own.
+    const int previousCell = cellN_;
+    cellN_ = cell;
+    std::int32_t title = 0, pgcn = 0, pgn = 0;
+    dvdnav_current_title_program(nav_, &title, &pgcn, &pgn);
+    std::uint32_t domain = kDomainStop;
+    if (dvdnav_is_domain_fp(nav_))
+        domain = kDomainFirstPlay;
+    else if (dvdnav_is_domain_vmgm(nav_))
+        domain = kDomainVideoManagerMenu;
+    else if (dvdnav_is_domain_vtsm(nav_))
+        domain = kDomainVideoTitleSetMenu;
+    else if (dvdnav_is_domain_vts(nav_))
+        domain = kDomainTitle;
+    return domain != domain_ || pgcn != pgcn_ || cell <= previousCell;
+}
+
+void CDvdNavigator::PlayOutBeforeJump(Lock& lock) {
+    // A jump the disc makes by itself (a post or cell command, a link at the end of a
+    // chain) comes without a channel hop: what was read before it is shown first, then
+    // the new chain starts from a clean pipeline.
+    if (!dataSinceFlush_)
+        return;
+    DrainPipeline(lock, kPlayOutLimit);
+    FlushPipeline();
+}
+
+void CDvdNavigator::FlushPipeline() {
+    dataSinceFlush_ = false;
+    pipeline_->Flush();
 }
 
 void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
@@ -407,6 +485,8 @@ void CDvdNavigator::OnNavPacket() {
     if (pci) {
         pci_ = *pci;
         havePci_ = true;
+        // The first unit after a flush starts the running time.
+        pipeline_->SetTimeBase(pci->pci_gi.vobu_s_ptm);
     }
     RefreshButtons();
     ShowHighlight(false);
@@ -711,6 +791,11 @@ void CDvdNavigator::ScanStep(Lock& lock) {
         return;
     }
     pipeline_->Flush();
+    std::uint64_t marksBefore = 0;
+    {
+        std::lock_guard shown(shownMutex_);
+        marksBefore = marksShown_;
+    }
     // Read the VOBU up to the end of its first reference picture, then show it.
     std::uint32_t firstNav = 0;
     std::uint32_t needed = 0;
@@ -768,6 +853,14 @@ void CDvdNavigator::ScanStep(Lock& lock) {
     }
     pipeline_->StillFrame(true);
     DispatchEvents(lock);
+    // The next step flushes: this one's picture is shown first (a busy machine would
+    // otherwise flush every step's picture before it is decoded, and show nothing).
+    if (haveNav) {
+        wake_.wait_for(lock, kScanShowLimit, [&] {
+            std::lock_guard shown(shownMutex_);
+            return marksShown_ != marksBefore || quit_ || scanRate_ == 0.0 || !running_;
+        });
+    }
     wake_.wait_for(lock, kScanInterval);
 }
 

@@ -126,7 +126,12 @@ private:
     void Post(std::int32_t code, std::intptr_t p1 = 0, std::intptr_t p2 = 0);
     void ReadOne(Lock& lock);
     void WaitForStill(Lock& lock);
+    void KeepStillPrerolled();
     void DrainPipeline(Lock& lock, std::chrono::milliseconds limit);
+    bool ChainChanged(int cell);
+    void PlayOutBeforeJump(Lock& lock);
+    void FlushPipeline();
+    void ReleaseStill();
     void ScanStep(Lock& lock);
     void LeaveStill();
     void FailPlayback(std::uint32_t error);
@@ -149,6 +154,7 @@ private:
     // Helpers for the commands (mutex held).
     Result Jump(dvdnav_status_t status, Result failure);
     Result RequireTitleDomain() const;
+    bool MachineLeftTitle() const;
     Result CheckUop(std::uint32_t uop) const;
     Result ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*));
     Result StartScan(double rate, int direction);
@@ -178,6 +184,7 @@ private:
     bool failed_ = false;   // an error stopped playback
     bool stoppedAtEnd_ = false;
     bool userJump_ = false;
+    bool dataSinceFlush_ = false;   // blocks went into the pipeline since its last flush
     bool graphStopped_ = false;     // the graph was stopped (its pipeline may stay paused)
     bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program
                                     // ended; waits for the graph to stop
@@ -187,6 +194,7 @@ private:
     int chapter_ = 0;
     int vts_ = 0;
     int pgcn_ = 0;
+    int cellN_ = 0;
     std::int64_t pgcTicks_ = 0;
     TimeCode lastTime_ = 0xFFFFFFFF;
     std::uint32_t rateCode_ = kFrameRate30;
@@ -212,6 +220,8 @@ private:
 
     bool stillActive_ = false;  // waiting in a still
     bool stillShown_ = false;   // the still's picture is on screen
+    // When the still's picture was last given again for a graph's state change.
+    std::chrono::steady_clock::time_point lastStillRefresh_;
     int stillSeconds_ = 0;
     std::chrono::steady_clock::time_point stillDeadline_;
 
@@ -245,6 +255,7 @@ private:
     int shownTitle_ = 0;
     int shownChapter_ = 0;
     TimeCode shownTime_ = 0xFFFFFFFF;
+    std::uint64_t marksShown_ = 0;  // marks that came back from the overlay
     std::vector<PendingEvent> shownEvents_;
 };
 

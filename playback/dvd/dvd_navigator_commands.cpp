@@ -17,7 +17,7 @@ Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     // libdvdnav keeps the still it was in across some jumps (title play from a menu);
     // the jump ends it.
     if (stillActive_ || stillShown_)
-        dvdnav_still_skip(nav_);
+        ReleaseStill();
     // A jump ends a still and a scan; the reader flushes at the channel hop.
     stillActive_ = false;
     userJump_ = true;
@@ -28,6 +28,13 @@ Result CDvdNavigator::Jump(dvdnav_status_t status, Result failure) {
     failed_ = false;
     wake_.notify_all();
     return kOk;
+}
+
+void CDvdNavigator::ReleaseStill() {
+    // dvdnav_still_skip would also skip the next still the machine reaches (the one
+    // the jump leads to); an empty command on no button only ends the present one.
+    vm_cmd_t nothing{};
+    dvdnav_button_activate_cmd(nav_, 0, &nothing);
 }
 
 Result CDvdNavigator::RequireTitleDomain() const {
@@ -109,6 +116,16 @@ Result CDvdNavigator::TimeSearch(TimeCode time) {
     const std::int64_t ticks = TicksFromTimeCode(time);
     if (pgcTicks_ > 0 && ticks >= pgcTicks_)
         return kInvalidArg;
+    if (MachineLeftTitle()) {
+        // The reader already went on past the title on screen: play it again and
+        // search once its first unit is read.
+        const Result result = Jump(dvdnav_title_play(nav_, title_), kFail);
+        if (Succeeded(result)) {
+            pendingTimeTicks_ = ticks;
+            pendingTimeTitle_ = title_;
+        }
+        return result;
+    }
     return Jump(dvdnav_time_search(nav_, static_cast<std::uint64_t>(ticks)), kFail);
 }
 
@@ -121,7 +138,19 @@ Result CDvdNavigator::ChapterSearch(std::uint32_t chapter) {
         return kInvalidArg;
     if (Failed(CheckUop(kUopTimeOrChapterSearch)))
         return kOperationInhibited;
+    if (MachineLeftTitle())
+        return Jump(dvdnav_part_play(nav_, title_, static_cast<std::int32_t>(chapter)), kFail);
     return Jump(dvdnav_part_search(nav_, static_cast<std::int32_t>(chapter)), kFail);
+}
+
+bool CDvdNavigator::MachineLeftTitle() const {
+    // While what was read before a jump the disc made plays out, the screen shows the
+    // title and the machine is already past it.
+    if (domain_ != kDomainTitle)
+        return false;
+    std::int32_t title = 0, part = 0;
+    return !dvdnav_is_domain_vts(nav_) ||
+           dvdnav_current_title_info(nav_, &title, &part) != DVDNAV_STATUS_OK || title != title_;
 }
 
 int CDvdNavigator::ShownChapter() const {
@@ -199,6 +228,19 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
         return kInvalidDomain;
     if (Failed(CheckUop(direction > 0 ? kUopForwardScan : kUopBackwardScan)))
         return kOperationInhibited;
+    if (scanRate_ == 0.0) {
+        // The scan starts from the picture on screen; the reader is ahead of it (by up
+        // to the rest of a short title).
+        std::uint32_t shownTime = 0xFFFFFFFF;
+        {
+            std::lock_guard shown(shownMutex_);
+            if (shownTitle_ == title_)
+                shownTime = shownTime_;
+        }
+        const std::int64_t ticks = shownTime != 0xFFFFFFFF ? TicksFromTimeCode(shownTime) : 0;
+        if (ticks > 0 && (pgcTicks_ <= 0 || ticks < pgcTicks_))
+            dvdnav_time_search(nav_, static_cast<std::uint64_t>(ticks));
+    }
     scanRate_ = rate;
     scanDirection_ = direction;
     stillActive_ = false;
@@ -250,6 +292,12 @@ Result CDvdNavigator::ButtonCommand(dvdnav_status_t (*move)(dvdnav_t*, pci_t*)) 
         return kOperationInhibited;
     if (move(nav_, &pci_) != DVDNAV_STATUS_OK)
         return kNoButton;
+    std::int32_t button = 0;
+    dvdnav_get_current_highlight(nav_, &button);
+    if (button >= 1 && button <= buttons_ && pci_.hli.btnit[button - 1].auto_action_mode != 0) {
+        // libdvdnav ran the button's command inside the move: it is a jump.
+        return Jump(DVDNAV_STATUS_OK, kNoButton);
+    }
     RefreshButtons();
     ShowHighlight(false);
     wake_.notify_all();

@@ -71,6 +71,12 @@ protected:
         return WaitForEventWith(EV_DVD_TITLE, 1) &&
                WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_TITLE);
     }
+    int32_t ShownChapter() {
+        int32_t title = 0, chapter = 0;
+        uint32_t time = 0;
+        Unit().DvdStateCache().GetLocation(&title, &chapter, &time);
+        return chapter;
+    }
     bool WaitForEventWith(uint32_t code, intptr_t param, size_t from = 0) {
         return PumpUntil([&] {
             for (size_t i = from; i < rig.events.size(); ++i)
@@ -176,10 +182,16 @@ TEST_F(ControlUnitDvd, ejectClosesTheOpenDiscThenOpensItsDrivesTray) {
 
 TEST_F(ControlUnitDvd, previousInTheSecondChapterGoesBackToTheFirst) {
     ASSERT_TRUE(PlayTitleOne());
+    // A busy machine may show the second chapter already: the steps count from the
+    // chapter on screen.
+    const int32_t shown = ShownChapter();
+    ASSERT_TRUE(shown == 1 || shown == 2) << shown;
     size_t from = rig.events.size();
-    Unit().Next();
-    ASSERT_TRUE(WaitForEventWith(EV_DVD_CHAPTER, 2, from));
-    from = rig.events.size();
+    if (shown == 1) {
+        Unit().Next();
+        ASSERT_TRUE(WaitForEventWith(EV_DVD_CHAPTER, 2, from));
+        from = rig.events.size();
+    }
     Unit().Previous();
     EXPECT_TRUE(WaitForEventWith(EV_DVD_CHAPTER, 1, from));
 }
@@ -357,9 +369,13 @@ TEST_F(ControlUnitDvd, rootMenuFromATitleEntersTheMenuAndResumeReturns) {
 
 TEST_F(ControlUnitDvd, nextInATitleGoesToTheNextChapter) {
     ASSERT_TRUE(PlayTitleOne());
+    // From the chapter on screen (a busy machine may show the second already); title 1
+    // has three.
+    const int32_t shown = ShownChapter();
+    ASSERT_TRUE(shown == 1 || shown == 2) << shown;
     const size_t from = rig.events.size();
     Unit().Next();
-    EXPECT_TRUE(WaitForEventWith(EV_DVD_CHAPTER, 2, from));
+    EXPECT_TRUE(WaitForEventWith(EV_DVD_CHAPTER, shown + 1, from));
 }
 
 TEST_F(ControlUnitDvd, stopDuringAScanOnlyReturnsToNormalSpeed) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -53,6 +55,8 @@ bool WaitForGraphEvent(CFilterGraph* graph, std::int32_t code,
         std::intptr_t a = 0, b = 0;
         if (graph->MediaEvent()->GetEvent(&c, &a, &b, 100) == S_OK) {
             graph->MediaEvent()->FreeEventParams(c, a, b);
+            if (std::getenv("BMD_DVD_TRACE"))
+                std::fprintf(stderr, "graph event 0x%x %ld\n", c, static_cast<long>(a));
             if (c == code && (!p1 || a == *p1))
                 return true;
         }
@@ -169,6 +173,33 @@ TEST(DvdGraphBuilder, withoutAPathTheFirstOpticalDriveHoldingVideoTsIsPlayed) {
     auto none = std::make_shared<CFixedOpticalDrives>(QStringList{"/dev/sr0"}, QString());
     Built nothing = Render(QString(), none);
     EXPECT_EQ(nothing.status.volumeNotFound, 1);
+}
+
+TEST(DvdGraphBuilder, stoppingAndDestroyingRightAfterATitleFromATitleSetMenuReturns) {
+    Built b = Render(Fixture("palmenu/DISC"));
+    ASSERT_TRUE(SUCCEEDED(b.result)) << std::hex << b.result;
+    ASSERT_TRUE(SUCCEEDED(b.graph->MediaControl()->Run()));
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoManagerMenu));
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdButtonChange, 4));
+    ASSERT_EQ(b.control->ButtonSelectAndActivate(4), 0);
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdDomainChange, dvd::kDomainVideoTitleSetMenu));
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdButtonChange, 2));
+    ASSERT_EQ(b.control->ButtonSelectAndActivate(2), 0);
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdChapterStart, 2));
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        if (!done) {
+            std::fprintf(stderr, "stopping and destroying the DVD graph hangs\n");
+            std::abort();
+        }
+    });
+    b.graph->MediaControl()->Stop();
+    b.builder.reset();
+    done = true;
+    watchdog.join();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gst/app/gstappsink.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -104,6 +105,26 @@ bool Picture::SavePpm(const std::string& path) const {
     return true;
 }
 
+int Picture::FrameNumber() const {
+    if (width != 720 || height < 120)
+        return -1;
+    auto block = [this](int index) {
+        return MeanLuma((32 + 32 * index + 8) / 720.0, 100.0 / height,
+                        (32 + 32 * index + 24) / 720.0, 108.0 / height);
+    };
+    if (block(0) < 170 || block(11) > 80)
+        return -1;
+    int number = 0;
+    for (int bit = 0; bit < 10; ++bit) {
+        const double luma = block(bit + 1);
+        if (luma > 170)
+            number |= 1 << bit;
+        else if (luma > 80)
+            return -1;
+    }
+    return number;
+}
+
 CDvdHarness::CDvdHarness() {
     gst_init(nullptr, nullptr);
 }
@@ -142,6 +163,9 @@ bool CDvdHarness::Open(const std::string& path, std::string* error) {
     g_signal_connect(audioSink_, "new-sample", G_CALLBACK(&CDvdHarness::OnAudioSample), this);
     if (!pipeline_.Build(nullptr, videoSink_, audioSink_, error))
         return false;
+    GstBus* bus = gst_element_get_bus(pipeline_.Bin());
+    gst_bus_set_sync_handler(bus, &CDvdHarness::OnBusMessage, this, nullptr);
+    gst_object_unref(bus);
 
     navigator_ = std::make_unique<dvd::CDvdNavigator>(std::move(tables), volume, &pipeline_);
     navigator_->SetEventSink(&events_);
@@ -190,6 +214,13 @@ void CDvdHarness::TakePicture(GstSample* sample) {
                         self->last_.rgb.data() + y * stride);
         ++self->pictures_;
         gst_buffer_unmap(buffer, &map);
+        const int frame = self->last_.FrameNumber();
+        if (frame >= 0) {
+            self->lastFrame_ = frame;
+            self->highestFrame_ = std::max(self->highestFrame_, frame);
+            if (self->lowestFrame_ < 0 || frame < self->lowestFrame_)
+                self->lowestFrame_ = frame;
+        }
     }
     gst_sample_unref(sample);
     self->pictureArrived_.notify_all();
@@ -243,6 +274,47 @@ std::optional<Picture> CDvdHarness::WaitForPicture(const std::function<bool(cons
             return tried ? tried : std::nullopt;
         }
     }
+}
+
+GstBusSyncReply CDvdHarness::OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        auto* self = static_cast<CDvdHarness*>(data);
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        std::lock_guard lock(self->mutex_);
+        self->errors_.push_back(std::string(GST_OBJECT_NAME(GST_MESSAGE_SRC(message))) + ": " +
+                                (error ? error->message : "?"));
+        if (error)
+            g_error_free(error);
+    }
+    return GST_BUS_DROP;
+}
+
+int CDvdHarness::HighestFrameNumber() const {
+    std::lock_guard lock(mutex_);
+    return highestFrame_;
+}
+
+int CDvdHarness::LowestFrameNumber() const {
+    std::lock_guard lock(mutex_);
+    return lowestFrame_;
+}
+
+int CDvdHarness::LastFrameNumber() const {
+    std::lock_guard lock(mutex_);
+    return lastFrame_;
+}
+
+void CDvdHarness::ResetFrameNumbers() {
+    std::lock_guard lock(mutex_);
+    highestFrame_ = -1;
+    lastFrame_ = -1;
+    lowestFrame_ = -1;
+}
+
+std::vector<std::string> CDvdHarness::PipelineErrors() const {
+    std::lock_guard lock(mutex_);
+    return errors_;
 }
 
 std::uint64_t CDvdHarness::PicturesShown() const {

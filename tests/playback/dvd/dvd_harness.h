@@ -58,6 +58,9 @@ struct Picture {
                      int tolerance) const;
     // Writes the picture as a binary PPM (for looking at a failure).
     bool SavePpm(const std::string& path) const;
+    // The frame number the authored titles carry as a strip of blocks (see
+    // make-dvd.sh); -1 when the picture has none.
+    int FrameNumber() const;
 };
 
 class CDvdHarness {
@@ -84,6 +87,14 @@ public:
         std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Number of pictures shown so far.
     std::uint64_t PicturesShown() const;
+    // The highest and the last frame number (Picture::FrameNumber) shown since the
+    // last reset; -1 when none.
+    int HighestFrameNumber() const;
+    int LastFrameNumber() const;
+    int LowestFrameNumber() const;  // the lowest since the reset
+    void ResetFrameNumbers();
+    // Errors the pipeline's elements reported.
+    std::vector<std::string> PipelineErrors() const;
     // Dominant frequency of the last `seconds` of decoded sound (zero crossings), once
     // that much sound arrived after `after` samples.
     std::optional<double> AudioFrequency(
@@ -118,6 +129,11 @@ private:
     std::condition_variable audioArrived_;
     std::uint64_t pictures_ = 0;
     Picture last_;
+    int highestFrame_ = -1;
+    int lastFrame_ = -1;
+    int lowestFrame_ = -1;
+    std::vector<std::string> errors_;
+    static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     std::vector<std::int16_t> audio_;  // left channel
     std::uint64_t audioTotal_ = 0;
 };
