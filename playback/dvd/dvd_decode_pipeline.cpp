@@ -66,6 +66,21 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
     return choice;
 }
 
+// Whether a demultiplexed video packet begins with an MPEG video sequence header.
+bool StartsWithSequenceHeader(GstBuffer* buffer) {
+    static constexpr guint8 kSequenceHeader[] = {0x00, 0x00, 0x01, 0xB3};
+    guint8 start[sizeof kSequenceHeader] = {};
+    return gst_buffer_extract(buffer, 0, start, sizeof start) == sizeof start &&
+           std::memcmp(start, kSequenceHeader, sizeof start) == 0;
+}
+
+// Whether the caps on a video pad give a frame rate.
+bool HasFrameRate(GstPad* pad) {
+    const bmd::gst::CapsHandle caps = bmd::gst::CapsHandle::Adopt(gst_pad_get_current_caps(pad));
+    GstVideoInfo info;
+    return caps && gst_video_info_from_caps(&info, caps.get()) && info.fps_n > 0 && info.fps_d > 0;
+}
+
 }  // namespace
 
 CDvdDecodePipeline::~CDvdDecodePipeline() {
@@ -419,8 +434,17 @@ GstPadProbeReturn CDvdDecodePipeline::OnDemuxedData(GstPad* pad, GstPadProbeInfo
         return GST_PAD_PROBE_DROP;
     if (!self->awaitingPicture_)
         return GST_PAD_PROBE_OK;
-    if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_") || !GST_BUFFER_PTS_IS_VALID(buffer))
+    if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_"))
         return GST_PAD_PROBE_DROP;
+    if (!GST_BUFFER_PTS_IS_VALID(buffer)) {
+        // A unit's video starts with a sequence header, and its first packets need not
+        // carry a time stamp (the GOP header and its user data, the start of its first
+        // picture): they belong to the unit, whatever the picture stamped later says.
+        if (!StartsWithSequenceHeader(buffer))
+            return GST_PAD_PROBE_DROP;
+        self->awaitingPicture_ = false;
+        return GST_PAD_PROBE_OK;
+    }
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
     const GstClockTime distance =
         pts > self->timeBase_ ? pts - self->timeBase_ : self->timeBase_ - pts;
@@ -497,9 +521,16 @@ void CDvdDecodePipeline::Mark(int a, int b, std::uint32_t c) {
                                                "c", G_TYPE_UINT, c, nullptr)));
 }
 
-GstPadProbeReturn CDvdDecodePipeline::OnVideoMark(GstPad*, GstPadProbeInfo* info, gpointer data) {
+GstPadProbeReturn CDvdDecodePipeline::OnVideoMark(GstPad* pad, GstPadProbeInfo* info,
+                                                  gpointer data) {
     auto* self = static_cast<CDvdDecodePipeline*>(data);
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    // The overlay steps a gap on its video input by the frame rate of its caps and
+    // passes it no further. The demultiplexer gaps the video before its first picture
+    // too, and the decoder then gives caps of its own, without a frame rate: such a gap
+    // means nothing to the overlay (and would be stepped by a rate of 0).
+    if (GST_EVENT_TYPE(event) == GST_EVENT_GAP && !HasFrameRate(pad))
+        return GST_PAD_PROBE_DROP;
     if (GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_DOWNSTREAM)
         return GST_PAD_PROBE_OK;
     const GstStructure* s = gst_event_get_structure(event);
