@@ -1,8 +1,8 @@
 #include "tests/player/player_test_support.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
