@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
+#include "app/resume/resume_store.h"
 #include "app/settings/settings_store.h"
 #include "jacket/controls/skin_button.h"
 #include "playback/graph/basic_video.h"
@@ -42,6 +44,9 @@ MessageAnswer RecordingBoxes::ShowMessage(const MessageBoxRequest& request) {
 
 void FreshSettings() {
     test_env::ClearSettings();
+    // Where an earlier test left a title or file is kept beside the settings; a fresh
+    // start has nothing to continue (a disc opened again would be resumed, not shown).
+    QFile::remove(CResumeStore().Path());
     WriteSettingInt("bDisplayFileTypesWarning", 0);
     WriteSettingInt("bDisplayHWWarning", 0);
 }
