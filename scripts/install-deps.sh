@@ -21,8 +21,9 @@ packages=(
   libzvbi-dev
   # parental password hashing
   libsodium-dev
-  # tests: an X server, a sound server and the tools that author test media
-  xvfb xauth x11-utils pulseaudio ffmpeg dvdauthor genisoimage vcdimager imagemagick fonts-dejavu-core
+  # tests: an X server (and XTEST, for the pointer tests), a sound server and the tools
+  # that author test media
+  xvfb xauth x11-utils libxtst-dev pulseaudio ffmpeg dvdauthor genisoimage vcdimager imagemagick fonts-dejavu-core
   # tests of the installation: the desktop entry and metainfo checkers
   desktop-file-utils appstream
   # tests of D-Bus services (a private session bus)
