@@ -15,6 +15,7 @@
 #include "playback/control_unit/control_unit.h"
 #include "playback/discs/disc_ejector.h"
 #include "playback/dvd/dvd_types.h"
+#include "playback/graph/basic_video.h"
 #include "playback/graph/filter_graph.h"
 #include "tests/playback/control_unit/cu_test_support.h"
 #include "tests/support/test_environment.h"
@@ -319,6 +320,60 @@ TEST_F(ControlUnitDvd, buttonsWorkOnlyWhileTheGraphRuns) {
     Unit().ButtonDown();  // to "Play title 2"
     Unit().ButtonActivate();
     EXPECT_TRUE(WaitForEventWith(EV_DVD_TITLE, 2, from));
+}
+
+namespace {
+
+// The picture on screen as the renderer hands it out; empty when there is none yet.
+QByteArray ShownPicture(CBmdControlUnit& unit) {
+    CBasicVideo* video = unit.Graph() ? unit.Graph()->BasicVideo() : nullptr;
+    int32_t size = 0;
+    if (!video || FAILED(video->GetCurrentImage(&size, nullptr)) || size <= 0)
+        return {};
+    QByteArray dib(size, '\0');
+    if (FAILED(video->GetCurrentImage(&size, reinterpret_cast<uint8_t*>(dib.data()))))
+        return {};
+    dib.truncate(size);
+    return dib;
+}
+
+}  // namespace
+
+TEST_F(ControlUnitDvd, theWideTitlePlaysOnThroughItsFourSecondsThenItsEndCallsTheMenu) {
+    ASSERT_TRUE(OpenToMenu());
+    const size_t from = rig.events.size();
+    Unit().ButtonDown();  // to "Play title 2 (16x9)"
+    Unit().ButtonActivate();
+    ASSERT_TRUE(WaitForEventWith(EV_DVD_TITLE, 2, from));
+    ASSERT_TRUE(WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_TITLE, from));
+    CBasicVideo* video = Unit().Graph()->BasicVideo();
+    ASSERT_NE(video, nullptr);
+    // The title's pictures come in the menu's 720x480, with wider pixels.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        return SUCCEEDED(video->GetPictureAspectRatio(&x, &y)) && x == 16 && y == 9;
+    })) << x
+        << ":" << y;
+    // Its pictures follow one another (each carries its own time stamp) ...
+    QByteArray first;
+    ASSERT_TRUE(PumpUntil([&] {
+        first = ShownPicture(Unit());
+        return !first.isEmpty();
+    }));
+    EXPECT_TRUE(PumpUntil([&] {
+        const QByteArray now = ShownPicture(Unit());
+        return !now.isEmpty() && now != first;
+    })) << DescribeGraph(Unit());
+    // ... and the title's time moves.
+    EXPECT_TRUE(PumpUntil([&] {
+        int32_t title = 0, chapter = 0;
+        uint32_t time = 0;
+        Unit().DvdStateCache().GetLocation(&title, &chapter, &time);
+        return title == 2 && time != 0;
+    })) << DescribeGraph(Unit());
+    // The disc's post command of the title calls the manager's menu again.
+    const size_t played = rig.events.size();
+    EXPECT_TRUE(WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_VIDEO_MANAGER_MENU, played));
 }
 
 TEST_F(ControlUnitDvd, aMenuTheDiscLacksReportsItsLabelAndTheNavigatorsText) {
