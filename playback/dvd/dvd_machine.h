@@ -74,6 +74,11 @@ public:
     virtual std::int32_t GetActiveAudioStream() = 0;
     virtual std::int32_t GetActiveSpuStream() = 0;
     virtual dvdnav_status_t GetPosition(std::uint32_t* position, std::uint32_t* length) = 0;
+
+    // The title a call would act in (false outside the title domain). The machine may
+    // have read past an event the navigator has not taken yet, so this can differ from
+    // CurrentTitleInfo.
+    virtual bool TitleWhereCallsAct(std::int32_t* title) = 0;
 };
 
 }  // namespace dvd

@@ -144,12 +144,13 @@ Result CDvdNavigator::ChapterSearch(std::uint32_t chapter) {
 
 bool CDvdNavigator::MachineLeftTitle() const {
     // While what was read before a jump the disc made plays out, the screen shows the
-    // title and the machine is already past it.
+    // title and the machine is already past it. The machine may also be past the jump
+    // with its blocks not yet taken: a call acts where the machine stands, not where
+    // the last block taken left it.
     if (domain_ != kDomainTitle)
         return false;
-    std::int32_t title = 0, part = 0;
-    return !machine_->IsDomainVts() ||
-           machine_->CurrentTitleInfo(&title, &part) != DVDNAV_STATUS_OK || title != title_;
+    std::int32_t title = 0;
+    return !machine_->TitleWhereCallsAct(&title) || title != title_;
 }
 
 int CDvdNavigator::ShownChapter() const {

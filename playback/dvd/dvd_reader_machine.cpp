@@ -459,4 +459,13 @@ dvdnav_status_t CDvdReaderMachine::GetPosition(std::uint32_t* position, std::uin
     return DVDNAV_STATUS_OK;
 }
 
+bool CDvdReaderMachine::TitleWhereCallsAct(std::int32_t* title) {
+    // The reader's machine stands after the last block it sent, held or taken.
+    const dvdreader::MachineState& state = blocks_.empty() ? state_ : blocks_.back().state;
+    if (!state.titleDomain || !state.titleInfoOk)
+        return false;
+    *title = state.title;
+    return true;
+}
+
 }  // namespace dvd

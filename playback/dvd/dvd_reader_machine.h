@@ -68,6 +68,7 @@ public:
     std::int32_t GetActiveAudioStream() override { return state_.audio; }
     std::int32_t GetActiveSpuStream() override { return state_.subpicture; }
     dvdnav_status_t GetPosition(std::uint32_t* position, std::uint32_t* length) override;
+    bool TitleWhereCallsAct(std::int32_t* title) override;
 
     CDvdReaderProcess& Reader() { return *reader_; }
 
