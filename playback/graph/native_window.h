@@ -27,6 +27,9 @@ public:
     virtual void SetOwner(NativeWindow owner, int left, int top) = 0;
     virtual void SetGeometry(int left, int top, int width, int height) = 0;
     virtual void SetVisible(bool visible) = 0;
+    // The exposed callback runs again, on the window's thread, `delay_ms` from now (once
+    // per call; earlier requests stand).
+    virtual void ExposeLater(int delay_ms) = 0;
 };
 
 }  // namespace bmd::graph_internal

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace bmd::graph_internal {
 
@@ -33,7 +35,8 @@ public:
           window_(window),
           delete_atom_(delete_atom),
           callbacks_(std::move(callbacks)),
-          quit_fd_(eventfd(0, EFD_CLOEXEC)) {
+          quit_fd_(eventfd(0, EFD_CLOEXEC)),
+          wake_fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         thread_ = std::thread([this] { EventLoop(); });
     }
 
@@ -43,6 +46,7 @@ public:
         }
         thread_.join();
         close(quit_fd_);
+        close(wake_fd_);
         std::lock_guard lock(mutex_);
         XDestroyWindow(display_, window_);
         XCloseDisplay(display_);
@@ -76,11 +80,45 @@ public:
         XSync(display_, False);
     }
 
+    void ExposeLater(int delay_ms) override {
+        {
+            std::lock_guard lock(later_mutex_);
+            later_.push_back(Clock::now() + std::chrono::milliseconds(std::max(delay_ms, 0)));
+        }
+        uint64_t one = 1;
+        if (write(wake_fd_, &one, sizeof one) != sizeof one) {
+        }
+    }
+
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // Whether a requested exposure is due; those that are are forgotten.
+    bool TakeDueExposures() {
+        std::lock_guard lock(later_mutex_);
+        const auto now = Clock::now();
+        const auto due = std::remove_if(later_.begin(), later_.end(),
+                                        [&](Clock::time_point t) { return t <= now; });
+        const bool any = due != later_.end();
+        later_.erase(due, later_.end());
+        return any;
+    }
+
+    // Milliseconds until the next requested exposure; -1 when none is waiting.
+    int NextExposureWait() {
+        std::lock_guard lock(later_mutex_);
+        if (later_.empty())
+            return -1;
+        const auto next = *std::min_element(later_.begin(), later_.end());
+        return static_cast<int>(std::max<std::int64_t>(
+            0, std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count()));
+    }
+
     void EventLoop() {
-        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {quit_fd_, POLLIN, 0}};
+        pollfd fds[3] = {
+            {ConnectionNumber(display_), POLLIN, 0}, {quit_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
         for (;;) {
-            bool exposed = false;
+            bool exposed = TakeDueExposures();
             bool closed = false;
             {
                 std::lock_guard lock(mutex_);
@@ -100,10 +138,15 @@ private:
                 callbacks_.exposed();
             if (closed && callbacks_.closed)
                 callbacks_.closed();
-            if (poll(fds, 2, -1) < 0)
+            if (poll(fds, 3, NextExposureWait()) < 0)
                 continue;
             if (fds[1].revents & POLLIN)
                 return;
+            if (fds[2].revents & POLLIN) {
+                uint64_t count = 0;
+                if (read(wake_fd_, &count, sizeof count) != sizeof count) {
+                }
+            }
         }
     }
 
@@ -112,7 +155,10 @@ private:
     Atom delete_atom_;
     Callbacks callbacks_;
     int quit_fd_;
+    int wake_fd_;  // a new exposure was requested
     std::mutex mutex_;
+    std::mutex later_mutex_;
+    std::vector<Clock::time_point> later_;  // exposures requested for later
     bool visible_ = false;
     std::thread thread_;
 };

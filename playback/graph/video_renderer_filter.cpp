@@ -321,6 +321,7 @@ private:
             // The sink learns the new size at once, and until a new picture comes (none does
             // on a still or while paused) the last one is drawn at that size.
             Refresh();
+            RedrawAfterSink();
         }
         return S_OK;
     }
@@ -335,6 +336,16 @@ private:
         g_object_set(size_filter_.get(), "caps", caps.get(), nullptr);
         if (repaint)
             Repaint(Graph());
+    }
+
+    // The scaled picture is drawn again once the sink has drawn its own, which the sink
+    // tells no one: a picture that reached it, or a resize, can still be on its way to the
+    // screen when the scaled one is drawn, and would cover it. A redraw that finds the
+    // sink's picture of the window's size leaves it.
+    void RedrawAfterSink() {
+        if (!size_filter_ || !window_)
+            return;
+        for (int delay_ms : {40, 200, 1000}) window_->ExposeLater(delay_ms);
     }
 
     // Runs on the window's own thread. The sink draws its own picture again (and learns the
@@ -448,8 +459,19 @@ private:
     static GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer data) {
         auto* me = static_cast<CVideoRenderer*>(data);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
-            std::lock_guard order(me->draw_order_);
-            ++me->sink_buffers_;
+            bool other_size;
+            {
+                std::lock_guard lock(me->mutex_);
+                other_size = me->sink_width_ != me->width_ || me->sink_height_ != me->height_;
+            }
+            {
+                std::lock_guard order(me->draw_order_);
+                ++me->sink_buffers_;
+            }
+            // A picture scaled before the window's last resize: the sink shows it at its
+            // own size, and on a still or while paused no other picture follows.
+            if (other_size)
+                me->RedrawAfterSink();
             return GST_PAD_PROBE_OK;
         }
         GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
