@@ -239,8 +239,10 @@ bool CDvdDecodePipeline::AddAudioBranch(GstPad* pad, int streamId) {
     GstElement* convert = Make("audioconvert");
     GstElement* resample = Make("audioresample");
     GstElement* capsfilter = Make("capsfilter");
-    const auto fixed = bmd::gst::CapsHandle::Adopt(gst_caps_new_simple(
-        "audio/x-raw", "rate", G_TYPE_INT, 48000, "channels", G_TYPE_INT, 2, nullptr));
+    // Every stream reaches the sound server at one rate, with its own channels: a 5.1
+    // stream is mixed down only where the server's sink has fewer channels.
+    const auto fixed = bmd::gst::CapsHandle::Adopt(
+        gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 48000, nullptr));
     g_object_set(capsfilter, "caps", fixed.get(), nullptr);
     g_object_set(queue, "max-size-buffers", 0, "max-size-bytes", 0, "max-size-time",
                  static_cast<guint64>(2 * GST_SECOND), nullptr);
@@ -384,19 +386,18 @@ GstPadProbeReturn CDvdDecodePipeline::OnSubpictureUnit(GstPad* pad, GstPadProbeI
 
 void CDvdDecodePipeline::ReplaySubpicture() {
     GstPad* selectorPad = nullptr;
-    bmd::gst::BufferHandle unit;
     {
         std::lock_guard lock(mutex_);
         const auto pad = subpicturePads_.find(subpicture_);
         if (pad == subpicturePads_.end())
             return;
         selectorPad = pad->second;
-        const auto last = lastSubpictureUnits_.find(selectorPad);
-        if (last != lastSubpictureUnits_.end())
-            unit = bmd::gst::BufferHandle::Retain(last->second.get());
     }
     auto overlayPad =
         bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "subpicture"));
+    // Nothing reaches the overlay from the selector meanwhile: a unit of the chosen stream
+    // that passes just now is either shown after this or kept by then and replayed here.
+    GST_PAD_STREAM_LOCK(overlayPad.get());
     // The overlay drops the subpicture it shows (and any it holds for later) ...
     gst_pad_send_event(overlayPad.get(), gst_event_new_flush_start());
     gst_pad_send_event(overlayPad.get(), gst_event_new_flush_stop(FALSE));
@@ -405,8 +406,16 @@ void CDvdDecodePipeline::ReplaySubpicture() {
     if (segment)
         gst_pad_send_event(overlayPad.get(), gst_event_ref(segment.get()));
     // ... and takes the chosen stream's last unit, which it shows while its time lasts.
+    bmd::gst::BufferHandle unit;
+    {
+        std::lock_guard lock(mutex_);
+        const auto last = lastSubpictureUnits_.find(selectorPad);
+        if (last != lastSubpictureUnits_.end())
+            unit = bmd::gst::BufferHandle::Retain(last->second.get());
+    }
     if (unit && segment)
         gst_pad_chain(overlayPad.get(), unit.release());
+    GST_PAD_STREAM_UNLOCK(overlayPad.get());
 }
 
 // After a flush the demultiplexer starts its segments at 0 whatever the stamps of the
