@@ -66,6 +66,32 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
     return choice;
 }
 
+// Whether the subpicture overlay takes the event on its subpicture input for itself. It
+// passes every other one on to its video output, which means waiting for the video's
+// streaming thread: a thread that is held in the sink until the graph has prerolled,
+// which in turn waits for sound from the demultiplexer, whose thread would then wait
+// here (a stall after a jump while the graph prerolls again). Those events (stream start,
+// tags, the navigator's marks) mean nothing to the picture and go no further.
+bool OverlayUsesOnItsSubpicturePad(GstEvent* event) {
+    switch (GST_EVENT_TYPE(event)) {
+        case GST_EVENT_CAPS:
+        case GST_EVENT_SEGMENT:
+        case GST_EVENT_GAP:
+        case GST_EVENT_FLUSH_START:
+        case GST_EVENT_FLUSH_STOP:
+        case GST_EVENT_EOS:
+            return true;
+        case GST_EVENT_CUSTOM_DOWNSTREAM:
+        case GST_EVENT_CUSTOM_DOWNSTREAM_STICKY:
+        case GST_EVENT_CUSTOM_DOWNSTREAM_OOB: {
+            const GstStructure* s = gst_event_get_structure(event);
+            return s && g_str_has_prefix(gst_structure_get_name(s), "application/x-gst-dvd");
+        }
+        default:
+            return false;
+    }
+}
+
 // Whether a demultiplexed video packet begins with an MPEG video sequence header.
 bool StartsWithSequenceHeader(GstBuffer* buffer) {
     static constexpr guint8 kSequenceHeader[] = {0x00, 0x00, 0x01, 0xB3};
@@ -690,6 +716,8 @@ GstPadProbeReturn CDvdDecodePipeline::OnSubpictureData(GstPad*, GstPadProbeInfo*
     auto* self = static_cast<CDvdDecodePipeline*>(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
         GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (!OverlayUsesOnItsSubpicturePad(event))
+            return GST_PAD_PROBE_DROP;
         if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
             std::lock_guard lock(self->mutex_);
             self->formatPending_ = true;
