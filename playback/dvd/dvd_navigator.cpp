@@ -9,6 +9,7 @@
 #include "playback/dvd/dvd_reader_machine.h"
 #include "playback/dvd/dvd_time.h"
 #include "playback/dvd/dvd_uops.h"
+#include "playback/dvd/stranded_elements.h"
 
 namespace dvd {
 namespace {
@@ -216,6 +217,14 @@ void CDvdNavigator::Loop() {
             continue;
         }
         KeepStillPrerolled();
+        if (running_ && std::chrono::steady_clock::now() - lastStrandedCheck_ >= 100ms) {
+            lastStrandedCheck_ = std::chrono::steady_clock::now();
+            // Without the lock: the state change posts to the graph, which may call in.
+            lock.unlock();
+            ResumeStrandedElements(pipeline_->Bin());
+            lock.lock();
+            continue;
+        }
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
             wake_.wait_for(lock, 200ms);
             continue;

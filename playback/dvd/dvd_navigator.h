@@ -226,6 +226,7 @@ private:
     bool stillShown_ = false;   // the still's picture is on screen
     // When the still's picture was last given again for a graph's state change.
     std::chrono::steady_clock::time_point lastStillRefresh_;
+    std::chrono::steady_clock::time_point lastStrandedCheck_;
     int stillSeconds_ = 0;
     std::chrono::steady_clock::time_point stillDeadline_;
 
