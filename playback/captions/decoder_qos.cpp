@@ -1,5 +1,6 @@
 #include "playback/captions/decoder_qos.h"
 
+#include <gst/base/gstbasetransform.h>
 #include <gst/video/gstvideodecoder.h>
 
 #include "playback/graph/gst_handles.h"
@@ -69,8 +70,26 @@ bool KeepEveryDecodedPicture(GstPad* input) {
             if (!DecodesMpegVideo(element.get()))
                 return false;
             g_object_set(element.get(), "qos", FALSE, nullptr);
+            // The libav decoders also skip the pictures nothing refers to when the
+            // renderer's quality reports say they are late, whatever "qos" says: the
+            // reports stop at the decoder.
+            if (PadHandle output =
+                    PadHandle::Adopt(gst_element_get_static_pad(element.get(), "src"))) {
+                gst_pad_add_probe(
+                    output.get(), GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
+                    [](GstPad*, GstPadProbeInfo* info, gpointer) {
+                        return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_QOS
+                                   ? GST_PAD_PROBE_DROP
+                                   : GST_PAD_PROBE_OK;
+                    },
+                    nullptr, nullptr);
+            }
             return true;
         }
+        // A converter on the way drops late pictures too (quality of service), and the
+        // captions with them.
+        if (GST_IS_BASE_TRANSFORM(element.get()))
+            gst_base_transform_set_qos_enabled(GST_BASE_TRANSFORM(element.get()), FALSE);
         PadHandle sink = PictureInput(element.get());
         pad = sink ? PadHandle::Adopt(gst_pad_get_peer(sink.get())) : PadHandle();
     }

@@ -10,7 +10,8 @@ namespace captions {
 
 // Follows the decoded video upstream from `input` (a sink pad, through bins, converters
 // and overlays) to the video decoder and, when it decodes MPEG-2 video, has it decode
-// every picture. False when no such decoder was found within a few elements.
+// every picture; no converter on the way drops one either. False when no such decoder was found
+// within a few elements.
 bool KeepEveryDecodedPicture(GstPad* input);
 
 }  // namespace captions
