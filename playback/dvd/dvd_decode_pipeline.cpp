@@ -200,6 +200,21 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
         bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(decoder, "sink"));
     captions::AttachCaptionDataProbe(decoderInput.get());
     g_signal_connect(demux_, "pad-added", G_CALLBACK(&CDvdDecodePipeline::OnPadAdded), this);
+    // The demultiplexer gaps a stream whose packets carry no time stamp for a while,
+    // which on a DVD happens to video (only a unit's first pictures are stamped). Such a
+    // gap would overtake the pictures still inside the decoder, and the overlay would
+    // fill it with the last picture and drop those that follow as late (with their
+    // captions): video is never sparse here, and no gap goes in.
+    const auto videoInput =
+        bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(videoQueue_, "sink"));
+    gst_pad_add_probe(
+        videoInput.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+        [](GstPad*, GstPadProbeInfo* info, gpointer) {
+            return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_GAP
+                       ? GST_PAD_PROBE_DROP
+                       : GST_PAD_PROBE_OK;
+        },
+        nullptr, nullptr);
     const auto videoPad = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(overlay_, "video"));
     gst_pad_add_probe(videoPad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
                       &CDvdDecodePipeline::OnVideoMark, this, nullptr);
