@@ -30,9 +30,9 @@ source scripts/test-services.sh
 start_test_services
 trap stop_test_services EXIT
 
-# A test that fails is run once more, and fails the run only if it fails again. The X
-# server's refused connections that first called for this are gone (Xvfb -noreset); what
-# it still covers are tests that now and then miss a deadline on a loaded two-core machine
-# (a still DVD menu redrawn after a resize while paused, a jump into the last chapter of a
-# title): they are named in the project's notes to be made sound, then this goes.
+# A test that fails is run once more, and fails the run only if it fails again. Tests of
+# real playback wait on what reaches the screen and the sound server; on a starved
+# two-core machine a few of them (VideoCD menus after an item change, DVD jumps) still
+# miss a deadline now and then, and the project's notes name them. A fault that shows
+# every time still fails the run.
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
