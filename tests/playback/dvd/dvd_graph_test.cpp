@@ -12,6 +12,7 @@
 
 #include "app/platform/optical_drives.h"
 #include "playback/dvd/dvd_graph_builder.h"
+#include "playback/dvd/dvd_time.h"
 #include "tests/playback/dvd/dvd_harness.h"
 
 namespace {
@@ -203,3 +204,50 @@ TEST(DvdGraphBuilder, stoppingAndDestroyingRightAfterATitleFromATitleSetMenuRetu
 }
 
 }  // namespace
+
+namespace {
+
+// Takes events from the graph's queue for `span`; whether one with the code came.
+bool GraphEventWithin(CFilterGraph* graph, std::int32_t code, std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    bool seen = false;
+    while (std::chrono::steady_clock::now() < until) {
+        std::int32_t c = 0;
+        std::intptr_t a = 0, b = 0;
+        if (graph->MediaEvent()->GetEvent(&c, &a, &b, 50) == S_OK) {
+            graph->MediaEvent()->FreeEventParams(c, a, b);
+            seen = seen || c == code;
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+// A button pressed as soon as the menu has it, while the graph is still on its way to
+// running (its sinks change state one after the other), starts its title: the title's
+// time runs, and no abort comes.
+TEST(DvdGraphBuilder, aButtonPressedTheMomentTheMenuAppearsStartsItsTitle) {
+    Built b = Render(Fixture("ntscmenu/DISC"));
+    ASSERT_TRUE(SUCCEEDED(b.result)) << std::hex << b.result;
+    b.graph->VideoWindow()->SetWindowPosition(0, 0, 360, 240);
+    b.graph->VideoWindow()->put_Visible(true);
+    ASSERT_TRUE(SUCCEEDED(b.graph->MediaControl()->Run()));
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::uint32_t available = 0, current = 0;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (b.info->GetCurrentButton(&available, &current) != 0 || available != 3))
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(available, 3u);
+    ASSERT_EQ(b.control->ButtonSelectAndActivate(3), 0);
+    ASSERT_TRUE(WaitForGraphEvent(b.graph, dvd::kEcDvdTitleChange, 2));
+    // The title's time as shown (right at the change it is where the reader stands).
+    dvd::PlaybackLocation start{}, later{};
+    EXPECT_FALSE(GraphEventWithin(b.graph, EC_ERRORABORT, 500ms));
+    ASSERT_EQ(b.info->GetCurrentLocation(&start), 0);
+    EXPECT_FALSE(GraphEventWithin(b.graph, EC_ERRORABORT, 1000ms));
+    ASSERT_EQ(b.info->GetCurrentLocation(&later), 0);
+    EXPECT_GT(dvd::TicksFromTimeCode(later.timeCode), dvd::TicksFromTimeCode(start.timeCode))
+        << "the title plays";
+    b.graph->MediaControl()->Stop();
+}
