@@ -165,6 +165,16 @@ void CBmdControlUnit::SlowForward() {
         Raise(EV_SCAN_STATE, start ? 1 : 0);
         return;
     }
+    if (IsDvdOpen()) {
+        // Set before the navigator is told, as in FastForward.
+        const bool start = !scanning;
+        scanning = start;
+        scanForward_ = true;
+        if (HRESULT hr = DvdForwardScan(start ? slow : 1.0); FAILED(hr))
+            ReportError("ForwardScan ", hr);
+        Raise(EV_SCAN_STATE, start ? 1 : 0);
+        return;
+    }
     double rate = 1.0;
     graph_->MediaPosition()->get_Rate(&rate);
     const double newRate = rate == 1.0 ? slow : 1.0;

@@ -195,6 +195,12 @@ bool CDvdDecodePipeline::Build(GstElement* bin, GstElement* videoSink, GstElemen
         ghost(videoSink, "Video");
         ghost(audioSink, "Audio");
     }
+    {
+        const auto videoOut =
+            bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(convert, "src"));
+        const auto soundOut = bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(volume, "src"));
+        rate_.Attach(videoOut.get(), soundOut.get());
+    }
     // Closed captions in the video's user data ride on the pictures to the screen.
     bmd::gst::PadHandle decoderInput =
         bmd::gst::PadHandle::Adopt(gst_element_get_static_pad(decoder, "sink"));

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "playback/dvd/playback_rate.h"
 #include "playback/graph/gst_handles.h"
 
 namespace dvd {
@@ -53,6 +54,9 @@ public:
     void StillFrame(bool on);
     // Gives the still's picture again, and a gap to the sound, for sinks that lost it.
     void RefreshStill();
+    // Slow motion: 0 < rate < 1 plays slowly without sound; 1.0 plays normally.
+    void SetPlaybackRate(double rate) { rate_.Set(rate); }
+    double PlaybackRate() const { return rate_.Get(); }
 
     // Tells the demultiplexer which streams the coming data holds, so it makes their
     // branches now: audio as (coding mode, physical number) pairs (coding modes as the
@@ -113,6 +117,7 @@ private:
     GstClockTime timeBase_ = 0;
     std::map<GstPad*, bmd::gst::BufferHandle> lastSubpictureUnits_;  // by selector pad
 
+    CPlaybackRate rate_;
     mutable std::mutex mutex_;
     std::map<int, GstPad*> audioPads_;  // selector sink pads by stream id
     std::map<int, GstPad*> subpicturePads_;

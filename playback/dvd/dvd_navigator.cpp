@@ -307,6 +307,7 @@ void CDvdNavigator::EnterStopDomain(bool) {
     stillActive_ = false;
     stillShown_ = false;
     scanRate_ = 0.0;
+    pipeline_->SetPlaybackRate(1.0);
     title_ = 0;
     chapter_ = 0;
     vts_ = 0;
@@ -550,6 +551,11 @@ void CDvdNavigator::RefreshPosition() {
         havePci_ = false;
         RefreshButtons();
         Post(kEcDvdDomainChange, domain);
+        // Slow motion is for titles: a menu or a stop plays at the normal rate.
+        if (domain != kDomainTitle && pipeline_->PlaybackRate() != 1.0) {
+            pipeline_->SetPlaybackRate(1.0);
+            Post(kEcDvdPlaybackRateChange, 10000);
+        }
     }
 
     std::int32_t title = 0, part = 0, pgcn = 0, pgn = 0;

@@ -215,6 +215,10 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
         return kInvalidArg;
     std::lock_guard lock(mutex_);
     if (direction > 0 && rate == 1.0) {
+        if (pipeline_->PlaybackRate() != 1.0) {
+            pipeline_->SetPlaybackRate(1.0);
+            Post(kEcDvdPlaybackRateChange, 10000);
+        }
         if (scanRate_ > 0.0) {
             scanRate_ = 0.0;
             pipeline_->StillFrame(false);
@@ -228,6 +232,20 @@ Result CDvdNavigator::StartScan(double rate, int direction) {
         return kInvalidDomain;
     if (Failed(CheckUop(direction > 0 ? kUopForwardScan : kUopBackwardScan)))
         return kOperationInhibited;
+    if (direction > 0 && rate < 1.0) {
+        // Slow motion: the pictures as they come, at a slower running time, without
+        // sound; a fast scan under way ends first.
+        if (scanRate_ > 0.0) {
+            scanRate_ = 0.0;
+            pipeline_->StillFrame(false);
+            pipeline_->Flush();
+        }
+        pipeline_->SetPlaybackRate(rate);
+        Post(kEcDvdPlaybackRateChange, static_cast<std::intptr_t>(rate * 10000.0));
+        wake_.notify_all();
+        return kOk;
+    }
+    pipeline_->SetPlaybackRate(1.0);
     if (scanRate_ == 0.0) {
         // The scan starts from the picture on screen; the reader is ahead of it (by up
         // to the rest of a short title).

@@ -448,6 +448,21 @@ TEST_F(ControlUnitDvd, stopDuringAScanOnlyReturnsToNormalSpeed) {
     EXPECT_EQ(Unit().playerState, PLAYER_STOPPED);
 }
 
+TEST_F(ControlUnitDvd, slowForwardPlaysTheTitleAtAThirdAndAgainReturnsToNormal) {
+    ASSERT_TRUE(PlayTitleOne());
+    size_t from = rig.events.size();
+    Unit().SlowForward();
+    EXPECT_TRUE(Unit().scanning);
+    EXPECT_TRUE(WaitForEventWith(EV_SCAN_STATE, 1, from));
+    EXPECT_TRUE(WaitForTextStarting("EC_DVD_PLAYBACK_RATE_CHANGE- 3333", from));
+    from = rig.events.size();
+    Unit().SlowForward();
+    EXPECT_FALSE(Unit().scanning);
+    EXPECT_TRUE(WaitForEventWith(EV_SCAN_STATE, 0, from));
+    EXPECT_TRUE(WaitForTextStarting("EC_DVD_PLAYBACK_RATE_CHANGE- 10000", from));
+    EXPECT_TRUE(Unit().IsRunning());
+}
+
 TEST_F(ControlUnitDvd, theUserOperationMaskIsPolledWhileNothingHappens) {
     ASSERT_TRUE(OpenToMenu());
     ASSERT_TRUE(WaitForTextStarting("EC_DVD_VALID_UOPS_CHANGE (polled)- "));

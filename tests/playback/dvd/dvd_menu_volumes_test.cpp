@@ -259,6 +259,35 @@ TEST_F(DvdMenuVolumes, aTimeSearchInTheLastChapterActsAtOnce) {
         << "lowest frame " << dvd_.LowestFrameNumber();
 }
 
+TEST_F(DvdMenuVolumes, slowMotionPlaysAtAThirdWithoutSoundUntilNormalSpeedComesBack) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay(dvd_, "palmenu/DISC"));
+    ASSERT_TRUE(WaitForMenu(dvd_, dvd::kDomainVideoManagerMenu, 4));
+    ASSERT_EQ(dvd_.Nav().ButtonSelectAndActivate(1), 0);
+    ASSERT_TRUE(Eventually([&] { return dvd_.LastFrameNumber() >= 5; }));
+    const auto mark = dvd_.Events().Mark();
+    ASSERT_EQ(dvd_.Nav().ForwardScan(1.0 / 3.0), 0);
+    EXPECT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdPlaybackRateChange, mark,
+                                      [](const Event& e) { return e.p1 == 3333; }));
+    // What was on its way at the normal rate goes first; then 25 frames a second become
+    // about 8. The bounds are wide: this measures a rate, not the machine.
+    std::this_thread::sleep_for(500ms);
+    int before = dvd_.LastFrameNumber();
+    std::uint64_t sound = dvd_.AudioSamples();
+    std::this_thread::sleep_for(1500ms);
+    const int slow = dvd_.LastFrameNumber() - before;
+    EXPECT_GT(slow, 3) << "the pictures go on";
+    EXPECT_LT(slow, 24) << "at a third of 37 frames";
+    EXPECT_LT(dvd_.AudioSamples() - sound, 48000u / 4) << "no sound while slow";
+
+    ASSERT_EQ(dvd_.Nav().ForwardScan(1.0), 0);
+    std::this_thread::sleep_for(300ms);
+    before = dvd_.LastFrameNumber();
+    sound = dvd_.AudioSamples();
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_GT(dvd_.LastFrameNumber() - before, 16) << "25 frames a second again";
+    EXPECT_GT(dvd_.AudioSamples() - sound, 48000u / 2) << "and the sound";
+}
+
 // --- NTSC: timed stills, auto action --------------------------------------------
 
 TEST_F(DvdMenuVolumes, movingOntoAnAutoActionButtonRunsItsCommand) {
