@@ -70,8 +70,8 @@ AudioDecoderChoice ChooseAudioDecoder(GstCaps* caps) {
 // passes every other one on to its video output, which means waiting for the video's
 // streaming thread: a thread that is held in the sink until the graph has prerolled,
 // which in turn waits for sound from the demultiplexer, whose thread would then wait
-// here (a stall after a jump while the graph prerolls again). Those events (stream start,
-// tags, the navigator's marks) mean nothing to the picture and go no further.
+// here (a stall after a jump while the graph prerolls again). Those events (later stream
+// starts, tags, the navigator's marks) mean nothing to the picture and go no further.
 bool OverlayUsesOnItsSubpicturePad(GstEvent* event) {
     switch (GST_EVENT_TYPE(event)) {
         case GST_EVENT_CAPS:
@@ -737,6 +737,14 @@ GstPadProbeReturn CDvdDecodePipeline::OnSubpictureData(GstPad*, GstPadProbeInfo*
     auto* self = static_cast<CDvdDecodePipeline*>(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
         GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+            // The input's first stream start goes in (data before one draws GStreamer's
+            // warning); it comes before any picture waits in a sink.
+            std::lock_guard lock(self->mutex_);
+            const bool first = !self->subpictureStarted_;
+            self->subpictureStarted_ = true;
+            return first ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+        }
         if (!OverlayUsesOnItsSubpicturePad(event))
             return GST_PAD_PROBE_DROP;
         if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {

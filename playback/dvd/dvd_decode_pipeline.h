@@ -133,6 +133,7 @@ private:
     std::uint32_t clut_[16] = {};
     bool haveClut_ = false;
     bool formatPending_ = true;
+    bool subpictureStarted_ = false;  // the overlay's subpicture input had its stream start
     std::optional<HighlightArea> highlight_;
     std::function<void(int, int, std::uint32_t)> onMark_;
 };
