@@ -156,21 +156,13 @@ void CBmdControlUnit::SlowForward() {
     if (!graph_)
         return;
     const double slow = 1.0 / FastScanRate();
-    if (IsVideoCdOpen()) {
-        const bool start = !scanning;
-        scanning = start;
-        scanForward_ = true;
-        if (HRESULT hr = VideoCdScan(start ? slow : 1.0); FAILED(hr))
-            ReportError("ForwardScan ", hr);
-        Raise(EV_SCAN_STATE, start ? 1 : 0);
-        return;
-    }
-    if (IsDvdOpen()) {
+    if (IsVideoCdOpen() || IsDvdOpen()) {
         // Set before the navigator is told, as in FastForward.
         const bool start = !scanning;
         scanning = start;
         scanForward_ = true;
-        if (HRESULT hr = DvdForwardScan(start ? slow : 1.0); FAILED(hr))
+        const double rate = start ? slow : 1.0;
+        if (HRESULT hr = IsDvdOpen() ? DvdForwardScan(rate) : VideoCdScan(rate); FAILED(hr))
             ReportError("ForwardScan ", hr);
         Raise(EV_SCAN_STATE, start ? 1 : 0);
         return;
