@@ -82,8 +82,15 @@ public:
 
     void ExposeLater(int delay_ms) override {
         {
+            // One waiting close to it is enough: a window dragged bigger asks many times.
+            const auto at = Clock::now() + std::chrono::milliseconds(std::max(delay_ms, 0));
             std::lock_guard lock(later_mutex_);
-            later_.push_back(Clock::now() + std::chrono::milliseconds(std::max(delay_ms, 0)));
+            const bool near = std::any_of(later_.begin(), later_.end(), [&](Clock::time_point t) {
+                return t > at - kNearby && t < at + kNearby;
+            });
+            if (near)
+                return;
+            later_.push_back(at);
         }
         uint64_t one = 1;
         if (write(wake_fd_, &one, sizeof one) != sizeof one) {
@@ -92,6 +99,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    static constexpr auto kNearby = std::chrono::milliseconds(30);
 
     // Whether a requested exposure is due; those that are are forgotten.
     bool TakeDueExposures() {
