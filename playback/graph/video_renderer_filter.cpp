@@ -459,13 +459,16 @@ private:
     static GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer data) {
         auto* me = static_cast<CVideoRenderer*>(data);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            const int w = me->caps_width_.load(), h = me->caps_height_.load();
             bool other_size;
             {
                 std::lock_guard lock(me->mutex_);
-                other_size = me->sink_width_ != me->width_ || me->sink_height_ != me->height_;
+                other_size = w != me->width_ || h != me->height_;
             }
             {
                 std::lock_guard order(me->draw_order_);
+                me->sink_width_ = w;
+                me->sink_height_ = h;
                 ++me->sink_buffers_;
             }
             // A picture scaled before the window's last resize: the sink shows it at its
@@ -480,9 +483,12 @@ private:
         GstCaps* caps = nullptr;
         gst_event_parse_caps(event, &caps);
         GstVideoInfo video;
+        // The sink's picture keeps its size until a picture of the new caps comes (a
+        // running pipeline renegotiates a resize at once, with no picture after it on a
+        // still).
         if (caps && gst_video_info_from_caps(&video, caps)) {
-            me->sink_width_ = GST_VIDEO_INFO_WIDTH(&video);
-            me->sink_height_ = GST_VIDEO_INFO_HEIGHT(&video);
+            me->caps_width_ = GST_VIDEO_INFO_WIDTH(&video);
+            me->caps_height_ = GST_VIDEO_INFO_HEIGHT(&video);
         }
         return GST_PAD_PROBE_OK;
     }
@@ -587,9 +593,12 @@ private:
     gulong probe_ = 0;
     bmd::gst::PadHandle sink_pad_;
     gulong sink_probe_ = 0;
-    // The size of the pictures the sink was last given (plain X images only).
+    // The size of the picture the sink was last given (plain X images only), and of the
+    // next one (its caps).
     std::atomic<int> sink_width_{0};
     std::atomic<int> sink_height_{0};
+    std::atomic<int> caps_width_{0};
+    std::atomic<int> caps_height_{0};
     std::atomic<int> sink_knows_width_{0};  // the window size the sink last learned
     std::atomic<int> sink_knows_height_{0};
     std::atomic<uint64_t> sink_buffers_{0};  // pictures that reached the sink
