@@ -168,7 +168,8 @@ void CVcdHighlightFilter::Redraw() {
     // screen by its time finds this one.
     if (!GST_CLOCK_TIME_IS_VALID(GST_BUFFER_PTS(picture.get())))
         return;
-    const GstClockTime pts = GST_BUFFER_PTS(picture.get()) + 1;
+    // After a seek past it, at the segment's start.
+    const GstClockTime pts = std::max(GST_BUFFER_PTS(picture.get()) + 1, segment.start);
     GST_BUFFER_PTS(picture.get()) = pts;
     GST_BUFFER_DTS(picture.get()) = GST_CLOCK_TIME_NONE;
     segment.time = gst_segment_to_stream_time(&segment_, GST_FORMAT_TIME, pts);
@@ -208,8 +209,10 @@ GstPadProbeReturn CVcdHighlightFilter::OnInput(GstPad*, GstPadProbeInfo* info, v
         return GST_PAD_PROBE_OK;
     switch (GST_EVENT_TYPE(event)) {
         case GST_EVENT_FLUSH_STOP:
+            // The last picture stays the one to draw again until another comes: a seek
+            // within a still item (a play from where it stands) brings none, and the
+            // screen still shows it.
             me->atEnd_ = false;
-            me->lastPicture_.reset();
             break;
         case GST_EVENT_SEGMENT: {
             const GstSegment* segment = nullptr;
