@@ -4,12 +4,15 @@
 
 #include "playback/captions/line21_decoder_filter.h"
 
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "app/platform/optical_drives.h"
 #include "app/settings/setting_names.h"
 #include "app/settings/settings_store.h"
 #include "app/version.h"
+#include "playback/control_unit/ui_thread_calls.h"
 #include "playback/graph/filter_graph.h"
 #include "playback/graph/filter_registry.h"
 #include "playback/graph/video_deinterlace.h"
@@ -85,6 +88,9 @@ MessageAnswer CBmdControlUnit::ShowPlainMessage(const QString& caption, const QS
 // ---- Opening
 
 bool CBmdControlUnit::OpenPath(const QString& path) {
+    // An open that waits keeps the windows drawn; nothing opens inside it.
+    if (opening_)
+        return false;
     ReleaseGraph();
     mediaName_ = path;
 
@@ -124,7 +130,9 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
             ShowMessage(732);
             return false;
         }
-        const HRESULT hr = graph_->RenderFile(path);
+        HRESULT hr = E_FAIL;
+        if (!StepWithGraphSetAside([&](CFilterGraph& graph) { hr = graph.RenderFile(path); }))
+            return false;
         if (hr != S_OK) {
             EnableWindowOfViewMode(false);
             if (FAILED(hr)) {
@@ -149,9 +157,14 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
                                                 settings::kDeinterlace.defaultInt) != 0);
     CBasicVideo* video = graph_->BasicVideo();
     int32_t width = 0, height = 0;
-    OAFilterState cued = State_Stopped;
-    if (video && (FAILED(video->GetVideoSize(&width, &height)) ||
-                  graph_->MediaControl()->GetState(0, &cued) == VFW_S_STATE_INTERMEDIATE)) {
+    bool noPicture = false;
+    if (video && !StepWithGraphSetAside([&](CFilterGraph& graph) {
+            OAFilterState cued = State_Stopped;
+            noPicture = FAILED(video->GetVideoSize(&width, &height)) ||
+                        graph.MediaControl()->GetState(0, &cued) == VFW_S_STATE_INTERMEDIATE;
+        }))
+        return false;
+    if (noPicture) {
         // A connected renderer whose first picture never came (the cue for its size gave
         // up, or the size is known but the picture is still not there): a damaged
         // stream that cannot be played, whatever the graph says.
@@ -178,6 +191,30 @@ bool CBmdControlUnit::OpenPath(const QString& path) {
     return true;
 }
 
+bool CBmdControlUnit::StepWithGraphSetAside(const std::function<void(CFilterGraph&)>& step) {
+    // The event thread reads the graph: it stops while the graph is away.
+    eventThread_.Stop();
+    std::unique_ptr<CFilterGraph, GraphRelease> graph = std::move(graph_);
+    opening_ = true;
+    openAbandoned_ = false;
+    graph->SetStateWaiter(
+        [this](const std::function<bool()>& over, std::chrono::steady_clock::time_point until) {
+            ui_thread::WaitKeepingWindowsDrawn([&] { return openAbandoned_ || over(); }, until);
+            return !openAbandoned_;
+        });
+    step(*graph);
+    graph->SetStateWaiter({});
+    opening_ = false;
+    if (std::exchange(openAbandoned_, false)) {
+        graph_ = std::move(graph);
+        ReleaseGraph();
+        return false;
+    }
+    graph_ = std::move(graph);
+    StartEventThread();
+    return true;
+}
+
 bool CBmdControlUnit::CreateFilterGraph() {
     graph_ = CFilterGraph::Create();
     if (!graph_) {
@@ -196,12 +233,17 @@ void CBmdControlUnit::Close(bool hideVideo) {
         ShowVideo(false);
         Raise(EV_CLOSING, 0);
     }
-    if (graph_)
+    if (graph_ || opening_)
         ReleaseGraph();
     Raise(EV_CLOSED, 0);
 }
 
 void CBmdControlUnit::ReleaseGraph() {
+    if (opening_) {
+        // The open that waits takes its graph down when the wait is over.
+        openAbandoned_ = true;
+        return;
+    }
     {
         std::lock_guard lock(statusMutex_);
         statusText_ = " ";

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -238,6 +239,11 @@ private:
     bool IsDvdOpen() const;
     bool IsVideoCdOpen() const;
     bool HasGraph() const { return graph_ != nullptr; }
+    // Runs a slow step of a file's open (generic rendering, the first picture) with the
+    // graph set aside: the windows keep drawing themselves while it waits, and whatever
+    // reaches the unit meanwhile finds no graph. A release in the meantime abandons the
+    // open: false then, and the graph is gone.
+    bool StepWithGraphSetAside(const std::function<void(CFilterGraph&)>& step);
 
     void Raise(uint32_t code, intptr_t param = 0);
     MessageAnswer ShowMessage(int stringId, MessageButtons buttons = MessageButtons::Ok,
@@ -338,6 +344,9 @@ private:
 
     CPlayList playList_;
     CGraphNotifyThread eventThread_;
+    // While a file's open waits with its graph set aside; a release meanwhile abandons it.
+    bool opening_ = false;
+    bool openAbandoned_ = false;
     IMessageBoxes* messageBoxes_ = nullptr;
     const IOpticalDrives* opticalDrives_ = nullptr;
     std::unique_ptr<IOpticalDrives> systemDrives_;

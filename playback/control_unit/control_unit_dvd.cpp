@@ -19,6 +19,8 @@ bool CBmdControlUnit::IsDvdOpen() const {
 }
 
 void CBmdControlUnit::OpenDvd(const QString& path) {
+    if (opening_)
+        return;
     if (!BuildPlaybackGraph(path)) {
         ReleaseGraph();
         ShowMessage(681);

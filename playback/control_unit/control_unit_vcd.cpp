@@ -15,6 +15,8 @@ void CBmdControlUnit::OpenVideoCd() {
 }
 
 void CBmdControlUnit::OpenVideoCd(const QString& source) {
+    if (opening_)
+        return;
     ReleaseGraph();
     mediaName_ = source;
     // The builder asks the unit's drives, which outlive it.

@@ -1,10 +1,13 @@
 #include "playback/control_unit/ui_thread_calls.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <thread>
 
 namespace ui_thread {
 
@@ -63,6 +66,28 @@ void Post(std::function<void()> call) {
 void ServiceSentCalls() {
     if (IsUiThread())
         QCoreApplication::sendPostedEvents(&TheReceivers().sent, QEvent::MetaCall);
+}
+
+bool WaitKeepingWindowsDrawn(const std::function<bool()>& over,
+                             std::chrono::steady_clock::time_point until) {
+    constexpr std::chrono::milliseconds kLook{10};
+    if (!IsUiThread()) {
+        while (!over() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(kLook);
+        return over();
+    }
+    if (over())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(kLook);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (over() || std::chrono::steady_clock::now() >= until)
+            loop.quit();
+    });
+    look.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    return over();
 }
 
 }  // namespace ui_thread

@@ -176,6 +176,10 @@ QString CFilterGraph::LastErrorText() const {
     return impl_->last_error;
 }
 
+void CFilterGraph::SetStateWaiter(StateWaiter waiter) {
+    impl_->state_waiter = std::move(waiter);
+}
+
 // ---- what the graph's own filters use ----
 
 namespace bmd::graph_internal {

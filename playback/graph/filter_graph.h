@@ -19,6 +19,8 @@
 #include "playback/graph/video_window.h"
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +73,16 @@ public:
     GstElement* Pipeline() const;
     // A text describing the last error the pipeline reported (empty when none).
     QString LastErrorText() const;
+
+    // How the thread that drives the graph spends a wait for a state change that takes
+    // long (a first picture, the streams of a generic render): the waiter is called with
+    // a test that is true once the wait is over and with the deadline, and returns false
+    // to give the wait up. Without a waiter (the default) the thread just waits. Work of
+    // the graph's own on other threads always just waits. Set it on the thread that made
+    // the graph.
+    using StateWaiter = std::function<bool(const std::function<bool()>& over,
+                                           std::chrono::steady_clock::time_point until)>;
+    void SetStateWaiter(StateWaiter waiter);
 
     struct Impl;
     // The graph layer's own filters reach the pipeline's internals through this.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
@@ -51,6 +52,9 @@ struct CFilterGraph::Impl final : CMediaControl, CMediaPosition {
 
     CFilterGraph* self = nullptr;
     ElementHandle pipeline;
+    // The thread that made the graph drives it; only that thread sets and uses the waiter.
+    const std::thread::id driving_thread = std::this_thread::get_id();
+    StateWaiter state_waiter;
     BusHandle bus;
     bmd::graph_internal::CEventQueue events;
 

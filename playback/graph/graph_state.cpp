@@ -21,6 +21,19 @@ bool CFilterGraph::Impl::Started() const {
 // Waits until the pipeline reached its state, failed, or the time ran out.
 GstStateChangeReturn CFilterGraph::Impl::WaitForState(int timeout_ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    if (std::this_thread::get_id() == driving_thread && state_waiter) {
+        const bool waited = state_waiter(
+            [this] {
+                return errored || gst_element_get_state(pipeline.get(), nullptr, nullptr, 0) !=
+                                      GST_STATE_CHANGE_ASYNC;
+            },
+            until);
+        if (!waited) {
+            const GstStateChangeReturn ret =
+                gst_element_get_state(pipeline.get(), nullptr, nullptr, 0);
+            return errored ? GST_STATE_CHANGE_FAILURE : ret;
+        }
+    }
     for (;;) {
         const GstStateChangeReturn ret =
             gst_element_get_state(pipeline.get(), nullptr, nullptr, 50 * GST_MSECOND);

@@ -2,9 +2,14 @@
 // pipelines with generated media; DVD opens while the navigator is absent, a VideoCD
 // open without a disc.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -13,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/settings/settings_store.h"
 #include "playback/control_unit/control_unit.h"
@@ -427,3 +433,70 @@ TEST_F(ControlUnitOpen, queriesWithoutAMediumAnswerTheirDefaults) {
 }
 
 }  // namespace
+
+// A listening socket that nobody accepts: a connection to it comes through and its
+// request is never answered, so a stream from it never starts.
+class UnansweredAddress {
+public:
+    UnansweredAddress() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~UnansweredAddress() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/film.mpg").arg(port_); }
+    bool Listening() const { return port_ != 0; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// An open that waits for a stream that does not come keeps the user-interface thread's
+// loop going (windows draw, timers run); a release from there abandons the open at once,
+// with no message and nothing left; the next open works. The bounds only tell a loop
+// that goes on from one held for the open's 30 s limit.
+TEST_F(ControlUnitOpen, anOpenThatWaitsKeepsTheEventLoopGoingAndAReleaseAbandonsIt) {
+    UnansweredAddress stalled;
+    ASSERT_TRUE(stalled.Listening());
+    rig.Unit().useOwnFilters = false;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longestGap = 0;
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - last);
+        last = clock.elapsed();
+        // The refresh of a panel asks the unit while the open waits.
+        EXPECT_EQ(rig.Unit().Graph(), nullptr);
+        EXPECT_FALSE(rig.Unit().OpenPath(MediaFile("video_only.mpg")));
+        if (++ticks == 20)
+            rig.Unit().Close(true);
+    });
+    tick.start();
+    const bool opened = rig.Unit().OpenPath(stalled.Url());
+    const qint64 took = clock.elapsed();
+    tick.stop();
+    EXPECT_FALSE(opened);
+    EXPECT_GE(ticks, 20);
+    EXPECT_LT(longestGap, 2000);
+    EXPECT_LT(took, 15000);
+    EXPECT_TRUE(rig.boxes.Ids().empty());
+    EXPECT_EQ(rig.Unit().Graph(), nullptr);
+    EXPECT_FALSE(rig.Unit().HasEventThread());
+
+    ASSERT_TRUE(rig.OpenAndWait(MediaFile("video_only.mpg"), true));
+    EXPECT_EQ(rig.Codes().back(), EV_FILE_OPENED);
+}
