@@ -206,27 +206,33 @@ TEST_F(ControlUnitOpen, commandsOnADamagedStreamDoNotWaitForItsStateChanges) {
                                                       {"ps_mpeg2_ac3.mpg", 7},
                                                       {"ps_mpeg2_mpa.mpg", 5},
                                                       {"ps_mpeg2_mpa.mpg", 6}};
-    for (const auto& [file, seed] : cases) {
-        const QString path = DamagedCopy(MediaFile(file), seed, dir.path());
-        ASSERT_FALSE(path.isEmpty());
-        SCOPED_TRACE(std::string(file) + " seed " + std::to_string(seed));
-        rig.Unit().useOwnFilters = true;
-        QElapsedTimer held;
-        held.start();
-        if (!rig.Unit().OpenPath(path))
-            continue;
-        EXPECT_LT(held.restart(), kHeld) << "OpenPath";
-        rig.Unit().Play();
-        EXPECT_LT(held.restart(), kHeld) << "Play";
-        PumpFor(500);
-        held.restart();
-        rig.Unit().SeekTo(2000);
-        EXPECT_LT(held.restart(), kHeld) << "SeekTo";
-        rig.Unit().Stop();
-        EXPECT_LT(held.restart(), kHeld) << "Stop";
-        rig.Unit().ReleaseGraph();
-        EXPECT_LT(held.restart(), kHeld) << "ReleaseGraph";
-    }
+    for (const bool own : {true, false})
+        for (const auto& [file, seed] : cases) {
+            const QString path = DamagedCopy(MediaFile(file), seed, dir.path());
+            ASSERT_FALSE(path.isEmpty());
+            SCOPED_TRACE(std::string(file) + " seed " + std::to_string(seed) +
+                         (own ? " own filters" : " generic"));
+            rig.Unit().useOwnFilters = own;
+            QElapsedTimer held;
+            held.start();
+            if (!rig.Unit().OpenPath(path))
+                continue;
+            EXPECT_LT(held.restart(), kHeld) << "OpenPath";
+            rig.Unit().Play();
+            EXPECT_LT(held.restart(), kHeld) << "Play";
+            PumpFor(500);
+            held.restart();
+            rig.Unit().SeekTo(2000);
+            EXPECT_LT(held.restart(), kHeld) << "SeekTo";
+            rig.Unit().Pause();
+            EXPECT_LT(held.restart(), kHeld) << "Pause";
+            rig.Unit().SeekTo(1000);
+            EXPECT_LT(held.restart(), kHeld) << "SeekTo while paused";
+            rig.Unit().Stop();
+            EXPECT_LT(held.restart(), kHeld) << "Stop";
+            rig.Unit().ReleaseGraph();
+            EXPECT_LT(held.restart(), kHeld) << "ReleaseGraph";
+        }
 }
 
 // A damaged stream whose first picture never comes is not reported as opened: the
