@@ -28,6 +28,8 @@ constexpr auto kScanInterval = 300ms;
 constexpr auto kDrainLimit = 2s;
 // Before a jump the disc makes by itself, what was read plays out for at most this long.
 constexpr auto kPlayOutLimit = 30s;
+// How long an activated button's select colours stand before the jump's pictures.
+constexpr auto kActivatedShown = 150ms;
 
 // True when the block's first packet is still scrambled: the disc is encrypted and no
 // descrambler took the scrambling off.
@@ -342,8 +344,10 @@ void CDvdNavigator::ReadOne(Lock& lock) {
         FailPlayback(kErrorUnexpected);
         return;
     }
-    if (event != DVDNAV_STILL_FRAME && event != DVDNAV_NOP)
+    if (event != DVDNAV_STILL_FRAME && event != DVDNAV_NOP) {
+        HoldActivatedHighlight(lock);
         LeaveStill();
+    }
 
     bool push = false;
     switch (event) {
@@ -428,7 +432,8 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
         case DVDNAV_HOP_CHANNEL:
             // A jump made through the machine's interface (a command, or a button's
-            // auto action) shows at once.
+            // auto action) shows at once, after an activated button's colours.
+            HoldActivatedHighlight(lock);
             userJump_ = false;
             FlushPipeline();
             shownButton_ = -1;
@@ -764,6 +769,30 @@ void CDvdNavigator::ShowHighlight(bool force) {
     } else {
         pipeline_->ClearHighlight();
     }
+}
+
+void CDvdNavigator::ShowActivated(int button) {
+    dvdnav_highlight_area_t area{};
+    if (button <= 0 || machine_->GetHighlightArea(pci_, button, 1, &area) != DVDNAV_STATUS_OK)
+        return;
+    HighlightArea hl;
+    hl.sx = area.sx;
+    hl.sy = area.sy;
+    hl.ex = area.ex;
+    hl.ey = area.ey;
+    hl.palette = area.palette;
+    pipeline_->SetHighlight(hl);
+    // The next highlight shown is drawn afresh in its own colours.
+    shownButton_ = -1;
+    activatedUntil_ = std::chrono::steady_clock::now() + kActivatedShown;
+}
+
+void CDvdNavigator::HoldActivatedHighlight(Lock& lock) {
+    if (!activatedUntil_)
+        return;
+    const auto until = *activatedUntil_;
+    wake_.wait_until(lock, until, [this] { return quit_ || !running_; });
+    activatedUntil_.reset();
 }
 
 void CDvdNavigator::RefreshUops() {

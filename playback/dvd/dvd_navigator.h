@@ -10,6 +10,7 @@
 #include <dvdnav/dvdnav.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -149,6 +150,10 @@ private:
     void RefreshButtons();
     void RefreshUops();
     void ShowHighlight(bool force);
+    // An activated button shows its select colours until the jump's pictures come; the
+    // jump waits a moment for them to reach the screen.
+    void ShowActivated(int button);
+    void HoldActivatedHighlight(Lock& lock);
     void SyncStreamsWithMachine();
     void DeclareStreams();
     void ApplyAudio();
@@ -208,6 +213,7 @@ private:
     int buttons_ = 0;
     int button_ = 0;
     int shownButton_ = -1;
+    std::optional<std::chrono::steady_clock::time_point> activatedUntil_;
     std::uint32_t uops_ = 0;
     bool uopsReported_ = false;
 

@@ -345,7 +345,10 @@ Result CDvdNavigator::ButtonActivate() {
         return kNoButton;
     if (Failed(CheckUop(kUopButtonSelectOrActivate)))
         return kOperationInhibited;
-    return Jump(machine_->ButtonActivate(pci_), kNoButton);
+    const dvdnav_status_t status = machine_->ButtonActivate(pci_);
+    if (status == DVDNAV_STATUS_OK)
+        ShowActivated(button_);
+    return Jump(status, kNoButton);
 }
 
 Result CDvdNavigator::ButtonSelectAndActivate(std::uint32_t button) {
@@ -356,8 +359,11 @@ Result CDvdNavigator::ButtonSelectAndActivate(std::uint32_t button) {
         return kInvalidArg;
     if (Failed(CheckUop(kUopButtonSelectOrActivate)))
         return kOperationInhibited;
-    return Jump(machine_->ButtonSelectAndActivate(pci_, static_cast<std::int32_t>(button)),
-                kNoButton);
+    const dvdnav_status_t status =
+        machine_->ButtonSelectAndActivate(pci_, static_cast<std::int32_t>(button));
+    if (status == DVDNAV_STATUS_OK)
+        ShowActivated(static_cast<int>(button));
+    return Jump(status, kNoButton);
 }
 
 Result CDvdNavigator::StillOff() {
@@ -555,7 +561,12 @@ Result CDvdNavigator::MouseActivate(DvdPoint point) {
     // libdvdnav activates whatever button is current; select the one under the point first.
     if (machine_->MouseSelect(pci_, picture->x, picture->y) != DVDNAV_STATUS_OK)
         return kNoButton;
-    return Jump(machine_->MouseActivate(pci_, picture->x, picture->y), kNoButton);
+    std::int32_t button = 0;
+    machine_->GetCurrentHighlight(&button);
+    const dvdnav_status_t status = machine_->MouseActivate(pci_, picture->x, picture->y);
+    if (status == DVDNAV_STATUS_OK)
+        ShowActivated(button);
+    return Jump(status, kNoButton);
 }
 
 }  // namespace dvd

@@ -220,6 +220,8 @@ void CDvdHarness::TakePicture(GstSample* sample) {
                         self->last_.rgb.data() + y * stride);
         ++self->pictures_;
         gst_buffer_unmap(buffer, &map);
+        if (self->watch_ && self->watch_(self->last_))
+            ++self->watchPassed_;
         const int frame = self->last_.FrameNumber();
         if (frame >= 0) {
             self->lastFrame_ = frame;
@@ -259,6 +261,17 @@ std::optional<Picture> CDvdHarness::LastPicture(std::chrono::milliseconds timeou
     if (!pictureArrived_.wait_for(lock, timeout, [this] { return pictures_ > 0; }))
         return std::nullopt;
     return last_;
+}
+
+void CDvdHarness::WatchPictures(std::function<bool(const Picture&)> test) {
+    std::lock_guard lock(mutex_);
+    watch_ = std::move(test);
+    watchPassed_ = 0;
+}
+
+std::uint64_t CDvdHarness::PicturesPassed() const {
+    std::lock_guard lock(mutex_);
+    return watchPassed_;
 }
 
 std::optional<Picture> CDvdHarness::WaitForPicture(const std::function<bool(const Picture&)>& test,

@@ -90,6 +90,9 @@ public:
         std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Number of pictures shown so far.
     std::uint64_t PicturesShown() const;
+    // From now on every picture shown is tried against `test`; how many passed.
+    void WatchPictures(std::function<bool(const Picture&)> test);
+    std::uint64_t PicturesPassed() const;
     // The highest and the last frame number (Picture::FrameNumber) shown since the
     // last reset; -1 when none.
     int HighestFrameNumber() const;
@@ -133,6 +136,8 @@ private:
     std::condition_variable audioArrived_;
     std::uint64_t pictures_ = 0;
     Picture last_;
+    std::function<bool(const Picture&)> watch_;
+    std::uint64_t watchPassed_ = 0;
     int highestFrame_ = -1;
     int lastFrame_ = -1;
     int lowestFrame_ = -1;

@@ -44,6 +44,16 @@ protected:
         const double top = (146 + 80 * (button - 1)) / 480.0;
         return p.ShareNear(200 / 720.0, top, 556 / 720.0, top + 48 / 480.0, 255, 255, 0, 90);
     }
+    // Share of red select-colour pixels around menu button n (1..3).
+    static double SelectShare(const dvdtest::Picture& p, int button) {
+        const double top = (146 + 80 * (button - 1)) / 480.0;
+        return p.ShareNear(200 / 720.0, top, 556 / 720.0, top + 48 / 480.0, 255, 0, 0, 90);
+    }
+    // Share of the menu's grey bullet of button n (1..3): the picture is the menu's.
+    static double MenuBulletShare(const dvdtest::Picture& p, int button) {
+        const double top = (162 + 80 * (button - 1)) / 480.0;
+        return p.ShareNear(212 / 720.0, top, 224 / 720.0, top + 12 / 480.0, 128, 128, 128, 40);
+    }
     double Seconds() {
         dvd::PlaybackLocation location;
         dvd_.Nav().GetCurrentLocation(&location);
@@ -93,6 +103,51 @@ TEST_F(DvdNavigation, directionButtonsMoveTheHighlightAlongTheMenusLinks) {
                                       [](const Event& e) { return e.p1 == 3 && e.p2 == 3; }));
     EXPECT_TRUE(
         dvd_.WaitForPicture([](const dvdtest::Picture& p) { return HighlightShare(p, 3) > 0.02; }));
+}
+
+// An activated button shows its select colours (a red frame) before the jump's pictures,
+// by each way of activating; nothing red is left once the title plays.
+TEST_F(DvdNavigation, anActivatedButtonShowsItsSelectColoursUntilTheJump) {
+    enum class Way { kEnter, kNumber, kMouse };
+    for (const Way way : {Way::kEnter, Way::kNumber, Way::kMouse}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        CDvdHarness dvd;
+        std::string error;
+        ASSERT_TRUE(dvd.Open(dvdtest::FixturePath("main/DISC"), &error)) << error;
+        dvd.Play();
+        ASSERT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdStillOn, 0));
+        ASSERT_TRUE(dvd.WaitForPicture([](const dvdtest::Picture& p) {
+            return HighlightShare(p, 2) > 0.02 || HighlightShare(p, 1) > 0.02;
+        }));
+        ASSERT_EQ(dvd.Nav().LowerButtonSelect(), 0);
+        ASSERT_TRUE(dvd.WaitForPicture(
+            [](const dvdtest::Picture& p) { return HighlightShare(p, 2) > 0.02; }));
+        dvd.WatchPictures([](const dvdtest::Picture& p) {
+            return SelectShare(p, 2) > 0.02 && MenuBulletShare(p, 1) > 0.5;
+        });
+        const auto mark = dvd.Events().Mark();
+        switch (way) {
+            case Way::kEnter:
+                EXPECT_EQ(dvd.Nav().ButtonActivate(), 0);
+                break;
+            case Way::kNumber:
+                EXPECT_EQ(dvd.Nav().ButtonSelectAndActivate(2), 0);
+                break;
+            case Way::kMouse:
+                dvd.Nav().SetVideoWindowSize(720, 480, true);
+                EXPECT_EQ(dvd.Nav().MouseActivate({300, 250}), 0);
+                break;
+        }
+        ASSERT_TRUE(dvd.Events().WaitFor(dvd::kEcDvdTitleChange, mark,
+                                         [](const Event& e) { return e.p1 == 2; }));
+        const auto title = dvd.WaitForPicture([](const dvdtest::Picture& p) {
+            return SelectShare(p, 2) < 0.002 && HighlightShare(p, 2) < 0.002;
+        });
+        ASSERT_TRUE(title);
+        EXPECT_LT(SelectShare(*title, 2), 0.002) << "the title plays without the menu's colours";
+        EXPECT_LT(HighlightShare(*title, 2), 0.002);
+        EXPECT_GE(dvd.PicturesPassed(), 1u) << "the select colours were shown";
+    }
 }
 
 TEST_F(DvdNavigation, mousePointsAreMappedThroughTheWindowsScalingAndBars) {
