@@ -28,6 +28,10 @@ constexpr auto kScanInterval = 300ms;
 constexpr auto kDrainLimit = 2s;
 // Before a jump the disc makes by itself, what was read plays out for at most this long.
 constexpr auto kPlayOutLimit = 30s;
+// How long after the graph announced its start (or the navigator began) the loop looks
+// for it every few milliseconds (the pipeline's target changes a moment after the
+// announcement).
+constexpr auto kStartLook = 2s;
 // How long an activated button's select colours stand before the jump's pictures.
 constexpr auto kActivatedShown = 150ms;
 
@@ -94,6 +98,9 @@ bool CDvdNavigator::Open(std::string* error) {
     machine_->MenuLanguageSelect(english);
     machine_->AudioLanguageSelect(english);
     machine_->SpuLanguageSelect(english);
+    // A graph may be cued (paused for its first picture) before anyone plays it, with no
+    // announcement: the loop looks often at first as well.
+    startAnnounced_ = std::chrono::steady_clock::now();
     thread_ = std::thread([this] { Loop(); });
     return true;
 }
@@ -107,6 +114,7 @@ void CDvdNavigator::GraphStopping() {
     {
         std::lock_guard lock(mutex_);
         graphStopped_ = true;
+        startAnnounced_.reset();
     }
     wake_.notify_all();
 }
@@ -115,6 +123,9 @@ void CDvdNavigator::GraphStarting() {
     {
         std::lock_guard lock(mutex_);
         graphStopped_ = false;
+        // The graph says so before its pipeline's target changes: the loop looks often
+        // until it has.
+        startAnnounced_ = std::chrono::steady_clock::now();
     }
     wake_.notify_all();
 }
@@ -129,6 +140,7 @@ void CDvdNavigator::FollowPipelineState() {
         return;
     if (running) {
         running_ = true;
+        startAnnounced_.reset();
         if (domain_ == kDomainStop && !failed_) {
             // The machine starts over with the disc's first play program.
             domain_ = kDomainFirstPlay;
@@ -228,7 +240,9 @@ void CDvdNavigator::Loop() {
             continue;
         }
         if (!running_ || paused_ || failed_ || stoppedAtEnd_) {
-            wake_.wait_for(lock, 200ms);
+            const bool starting = !running_ && startAnnounced_ &&
+                                  std::chrono::steady_clock::now() - *startAnnounced_ < kStartLook;
+            wake_.wait_for(lock, starting ? 2ms : 200ms);
             continue;
         }
         if (stillActive_) {
@@ -369,7 +383,9 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             if (!stillShown_) {
                 // The still begins when its picture is on screen, not when the reader
                 // reached it; a command given meanwhile replaces it.
+                playingOut_ = true;
                 DrainPipeline(lock, kPlayOutLimit);
+                playingOut_ = false;
                 if (userJump_ || quit_ || !running_ || failed_)
                     break;
             }
@@ -379,6 +395,7 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             stillActive_ = true;
             if (!stillShown_) {
                 stillShown_ = true;
+                redrawStill_ = false;  // the real still takes over
                 pipeline_->StillFrame(true);
                 ShowHighlight(true);
                 Post(kEcDvdStillOn, buttons_ > 0 ? 1 : 0,
@@ -387,7 +404,9 @@ void CDvdNavigator::ReadOne(Lock& lock) {
             break;
         }
         case DVDNAV_WAIT:
+            playingOut_ = true;
             DrainPipeline(lock, kDrainLimit);
+            playingOut_ = false;
             machine_->WaitSkip();
             break;
         case DVDNAV_SPU_CLUT_CHANGE: {
@@ -450,6 +469,7 @@ void CDvdNavigator::ReadOne(Lock& lock) {
     }
     gst_buffer_unmap(buffer, &map);
     if (push && !failed_) {
+        EndRedrawStill();
         dataSinceFlush_ = true;
         pipeline_->Push(buffer);
     } else {
@@ -489,6 +509,7 @@ void CDvdNavigator::PlayOutBeforeJump(Lock& lock) {
 void CDvdNavigator::FlushPipeline() {
     dataSinceFlush_ = false;
     pipeline_->Flush();
+    EndRedrawStill();
 }
 
 void CDvdNavigator::DrainPipeline(Lock& lock, std::chrono::milliseconds limit) {
@@ -769,6 +790,25 @@ void CDvdNavigator::ShowHighlight(bool force) {
     } else {
         pipeline_->ClearHighlight();
     }
+    RedrawBeforeStill();
+}
+
+void CDvdNavigator::RedrawBeforeStill() {
+    // The overlay draws a new highlight on the next picture, or at once on a still. While
+    // what was read plays out (the sound often lasts longer than the pictures) no picture
+    // may come: a still event makes the overlay draw the last picture again. It follows
+    // the pictures already given; the next data given ends it again.
+    if (!playingOut_)
+        return;
+    pipeline_->StillFrame(true);
+    redrawStill_ = true;
+}
+
+void CDvdNavigator::EndRedrawStill() {
+    if (!redrawStill_ || stillShown_)
+        return;
+    redrawStill_ = false;
+    pipeline_->StillFrame(false);
 }
 
 void CDvdNavigator::ShowActivated(int button) {
@@ -782,6 +822,7 @@ void CDvdNavigator::ShowActivated(int button) {
     hl.ey = area.ey;
     hl.palette = area.palette;
     pipeline_->SetHighlight(hl);
+    RedrawBeforeStill();
     // The next highlight shown is drawn afresh in its own colours.
     shownButton_ = -1;
     activatedUntil_ = std::chrono::steady_clock::now() + kActivatedShown;

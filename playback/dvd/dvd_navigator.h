@@ -154,6 +154,8 @@ private:
     // jump waits a moment for them to reach the screen.
     void ShowActivated(int button);
     void HoldActivatedHighlight(Lock& lock);
+    void RedrawBeforeStill();
+    void EndRedrawStill();
     void SyncStreamsWithMachine();
     void DeclareStreams();
     void ApplyAudio();
@@ -193,6 +195,8 @@ private:
     bool failed_ = false;   // an error stopped playback
     bool stoppedAtEnd_ = false;
     bool userJump_ = false;
+    bool playingOut_ = false;  // what was read plays out before the machine goes on
+    bool redrawStill_ = false;      // a still given for a redraw while it plays out
     bool dataSinceFlush_ = false;   // blocks went into the pipeline since its last flush
     bool graphStopped_ = false;     // the graph was stopped (its pipeline may stay paused)
     bool streamsDeclared_ = false;  // the next channel hop follows a command  // the disc's program
@@ -214,6 +218,7 @@ private:
     int button_ = 0;
     int shownButton_ = -1;
     std::optional<std::chrono::steady_clock::time_point> activatedUntil_;
+    std::optional<std::chrono::steady_clock::time_point> startAnnounced_;
     std::uint32_t uops_ = 0;
     bool uopsReported_ = false;
 

@@ -150,6 +150,51 @@ TEST_F(DvdNavigation, anActivatedButtonShowsItsSelectColoursUntilTheJump) {
     }
 }
 
+// The longsound volume's menu has under a second of pictures and three seconds of sound
+// before its still: a highlight moved after its last picture is drawn at once, while the
+// sound goes on, not when the still begins.
+TEST_F(DvdNavigation, aHighlightMovedWhileTheMenusSoundPlaysOutIsDrawnAtOnce) {
+    const auto mark = dvd_.Events().Mark();
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay("longsound/DISC"));
+    ASSERT_TRUE(dvd_.WaitForDomain(dvd::kDomainVideoManagerMenu));
+    ASSERT_TRUE(
+        dvd_.WaitForPicture([](const dvdtest::Picture& p) { return HighlightShare(p, 1) > 0.02; }));
+    // The pictures have stopped coming: the menu's 24 have been shown (one comes every
+    // 33 ms while they run; the first may stand alone for half a second before them).
+    std::uint64_t pictures = 0;
+    auto lastPicture = std::chrono::steady_clock::now();
+    const auto deadline = lastPicture + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto now = dvd_.PicturesShown(); now != pictures) {
+            pictures = now;
+            lastPicture = std::chrono::steady_clock::now();
+        } else if (pictures >= 20 && std::chrono::steady_clock::now() - lastPicture > 300ms) {
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    const auto stillBegun = [&] {
+        for (const Event& e : dvd_.Events().Since(mark))
+            if (e.code == dvd::kEcDvdStillOn)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(stillBegun()) << "the menu's sound still plays";
+    const std::uint64_t soundBefore = dvd_.AudioSamples();
+    ASSERT_EQ(dvd_.Nav().LowerButtonSelect(), 0);
+    const auto moved =
+        dvd_.WaitForPicture([](const dvdtest::Picture& p) { return HighlightShare(p, 2) > 0.02; });
+    ASSERT_TRUE(moved);
+    ASSERT_GT(HighlightShare(*moved, 2), 0.02);
+    const bool drawnBeforeTheStill = !stillBegun();
+    const std::uint64_t soundAtPicture = dvd_.AudioSamples();
+    ASSERT_TRUE(dvd_.Events().WaitFor(dvd::kEcDvdStillOn, mark));
+    EXPECT_TRUE(drawnBeforeTheStill);
+    // 48 kHz: a quarter of a second of the menu's sound came after the new highlight.
+    EXPECT_GT(dvd_.AudioSamples() - soundAtPicture, 12000u)
+        << "sound before the key " << soundBefore << ", at the picture " << soundAtPicture;
+}
+
 TEST_F(DvdNavigation, mousePointsAreMappedThroughTheWindowsScalingAndBars) {
     ASSERT_NO_FATAL_FAILURE(ReachMenu());
     // A 1600 x 900 window shows the 4:3 picture 1200 wide with bars of 200 at the sides:
