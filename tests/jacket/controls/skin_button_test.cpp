@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -18,6 +21,10 @@ namespace {
 struct Panel {
     explicit Panel(Builder builder, int count = 2) {
         jacket = builder.Load();
+        // The X server's own pointer, where another test may have left it, would send
+        // real crossings and moves into the panel beside the synthetic ones: it waits in
+        // the screen's far corner.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         widget.resize(200, 100);
         for (int i = 0; i < count; ++i) {
             auto* button = new CSkinButton(&widget);

@@ -368,6 +368,8 @@ TEST_F(PanelParts, helpOpensTheBookAndF1TheTopicOfTheControlUnderThePointer) {
         ASSERT_EQ(browser.opened.size(), before + 1);
         topic = browser.opened.last().fragment();
     }
+    // Back out of the way of the windows of tests beside this one.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     EXPECT_EQ(topic, QStringLiteral("ctl-1054"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
