@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -542,6 +544,43 @@ TEST_F(ControlUnitDvd, damagedVolumesFailWithTheDvdMessageAndLeaveNothingRunning
         EXPECT_FALSE(Unit().HasEventThread()) << path;
     }
 }
+
+// The seeded damaged copies (random bytes in the IFO files, with and without the same
+// damage in their backups): through the unit each either fails to open with the DVD
+// message, or opens and then plays into a domain or fails with an error event; none ends
+// the process, and a close leaves nothing.
+class ControlUnitDamagedDvd : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { test_env::ClearSettings(); }
+    ControlUnitRig rig;
+};
+
+TEST_P(ControlUnitDamagedDvd, failsWithTheDvdMessageOrPlaysAndClosesCleanly) {
+    char name[48];
+    std::snprintf(name, sizeof name, "damaged/%02d/DISC/VIDEO_TS/VIDEO_TS.IFO", GetParam());
+    CBmdControlUnit& unit = rig.Unit();
+    unit.OpenDvd(Volume(name));
+    ASSERT_TRUE(PumpUntil([&] { return rig.Count(EV_FAILED) > 0 || rig.Count(EV_DVD_OPENED) > 0; }))
+        << name << ": neither opened nor failed";
+    if (rig.Count(EV_FAILED) > 0) {
+        ASSERT_FALSE(rig.boxes.Ids().empty()) << name;
+        EXPECT_EQ(rig.boxes.Ids().back(), 681) << name;
+        EXPECT_EQ(unit.Graph(), nullptr) << name;
+        EXPECT_FALSE(unit.HasEventThread()) << name;
+        RecordProperty("outcome", "refused");
+        return;
+    }
+    unit.Play();
+    EXPECT_TRUE(
+        PumpUntil([&] { return rig.Count(EV_DVD_DOMAIN) > 0 || rig.Count(EV_FAILED) > 0; }, 60000))
+        << name << ": opened, then neither played nor failed";
+    RecordProperty("outcome", rig.Count(EV_FAILED) > 0 ? "error event" : "plays");
+    unit.Close(true);
+    EXPECT_EQ(unit.Graph(), nullptr) << name;
+    EXPECT_FALSE(unit.HasEventThread()) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ControlUnitDamagedDvd, ::testing::Range(1, 21));
 
 TEST_F(ControlUnitDvd, aMissingTitleVobEndsInAnErrorEventNotACrash) {
     rig.events.clear();
