@@ -269,6 +269,35 @@ TEST_F(ControlUnitDvd, aTitleAboveTheParentalLevelEndsInTheLowLevelMessage) {
     EXPECT_TRUE(WaitForTextStarting("EC_DVD_ERROR - DVD_ERROR_LowParentalLevel", from));
 }
 
+// Play gives the navigator the setting's level 3; the setting is back at 1 right after:
+// each domain change from then on says so and is treated as an unknown domain.
+TEST_F(ControlUnitDvd, aPlayerLevelOtherThanTheSettingsOneIsReportedAtEveryDomainChange) {
+    const auto& level = settings::kParentalLevel;
+    ASSERT_TRUE(WriteSettingInt(level.name, 3, level.scrambled));
+    ASSERT_TRUE(Open(MainIfo()));
+    Unit().Play();
+    ASSERT_TRUE(WriteSettingInt(level.name, 1, level.scrambled));
+    ASSERT_TRUE(WaitForEventWith(EV_DVD_DOMAIN, DVD_DOMAIN_VIDEO_MANAGER_MENU));
+    const auto unknownDomains = [&] {
+        size_t count = 0;
+        for (const RaisedEvent& e : rig.events)
+            count += e.code == EV_STATUS_TEXT &&
+                     e.text == QStringLiteral("EC_DVD_DOMAIN_CHANGE: Unknown Domain");
+        return count;
+    };
+    // The text follows its event.
+    ASSERT_TRUE(PumpUntil([&] {
+        return rig.Count(EV_PARENTAL_MISMATCH) > 0 &&
+               unknownDomains() == rig.Count(EV_PARENTAL_MISMATCH);
+    }));
+    for (const RaisedEvent& e : rig.events) {
+        if (e.code == EV_PARENTAL_MISMATCH)
+            EXPECT_EQ(e.param, 1) << "the setting's value";
+        if (e.code == EV_STATUS_TEXT)
+            EXPECT_NE(e.text, QStringLiteral("EC_DVD_DOMAIN_CHANGE: DVD_DOMAIN_VideoManagerMenu"));
+    }
+}
+
 TEST_F(ControlUnitDvd, aOneAngleTitleRefusesAnotherAngle) {
     ASSERT_TRUE(PlayTitleOne());
     CDvdStateCache cache = Unit().DvdStateCache();
