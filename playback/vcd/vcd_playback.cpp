@@ -281,13 +281,17 @@ void CVcdPlayback::HoldPipeline(bool hold, std::uint64_t requests) {
 }
 
 bool CVcdPlayback::CheckAutoPause(double position, bool running) {
+    // A look while the graph is between states counts for nothing: the next one, once it
+    // runs, compares with the last place seen running, so a point passed meanwhile still
+    // holds (and a seek meanwhile still counts as one).
+    if (!running || position < 0)
+        return false;
     const double previous = lastPolled_;
     const std::uint64_t seeks = source_->SeekCount();
     const bool sought = seeks != lastSeeks_;
-    if (position >= 0)
-        lastPolled_ = position;
+    lastPolled_ = position;
     lastSeeks_ = seeks;
-    if (holding_ || waiting_ || pausePoints_.empty() || !running || position < 0)
+    if (holding_ || waiting_ || pausePoints_.empty())
         return false;
     // A point counts when playback runs over it; a seek over it (or back) does not stop.
     const bool jumped = sought || position < previous;
