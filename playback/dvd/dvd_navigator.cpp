@@ -778,19 +778,24 @@ void CDvdNavigator::ShowHighlight(bool force) {
     if (!force && wanted == shownButton_)
         return;
     shownButton_ = wanted;
-    dvdnav_highlight_area_t area{};
-    if (wanted > 0 && machine_->GetHighlightArea(pci_, wanted, 0, &area) == DVDNAV_STATUS_OK) {
-        HighlightArea hl;
-        hl.sx = area.sx;
-        hl.sy = area.sy;
-        hl.ex = area.ex;
-        hl.ey = area.ey;
-        hl.palette = area.palette;
-        pipeline_->SetHighlight(hl);
-    } else {
+    if (const auto area = HighlightOf(wanted, 0))
+        pipeline_->SetHighlight(*area);
+    else
         pipeline_->ClearHighlight();
-    }
     RedrawBeforeStill();
+}
+
+std::optional<HighlightArea> CDvdNavigator::HighlightOf(int button, int mode) {
+    dvdnav_highlight_area_t area{};
+    if (button <= 0 || machine_->GetHighlightArea(pci_, button, mode, &area) != DVDNAV_STATUS_OK)
+        return std::nullopt;
+    HighlightArea hl;
+    hl.sx = area.sx;
+    hl.sy = area.sy;
+    hl.ex = area.ex;
+    hl.ey = area.ey;
+    hl.palette = area.palette;
+    return hl;
 }
 
 void CDvdNavigator::RedrawBeforeStill() {
@@ -812,16 +817,11 @@ void CDvdNavigator::EndRedrawStill() {
 }
 
 void CDvdNavigator::ShowActivated(int button) {
-    dvdnav_highlight_area_t area{};
-    if (button <= 0 || machine_->GetHighlightArea(pci_, button, 1, &area) != DVDNAV_STATUS_OK)
+    // The second palette: the select colours.
+    const auto area = HighlightOf(button, 1);
+    if (!area)
         return;
-    HighlightArea hl;
-    hl.sx = area.sx;
-    hl.sy = area.sy;
-    hl.ex = area.ex;
-    hl.ey = area.ey;
-    hl.palette = area.palette;
-    pipeline_->SetHighlight(hl);
+    pipeline_->SetHighlight(*area);
     RedrawBeforeStill();
     // The next highlight shown is drawn afresh in its own colours.
     shownButton_ = -1;

@@ -150,6 +150,8 @@ private:
     void RefreshButtons();
     void RefreshUops();
     void ShowHighlight(bool force);
+    // A button's area in the overlay's terms, in its highlight (0) or select (1) colours.
+    std::optional<HighlightArea> HighlightOf(int button, int mode);
     // An activated button shows its select colours until the jump's pictures come; the
     // jump waits a moment for them to reach the screen.
     void ShowActivated(int button);
@@ -195,7 +197,7 @@ private:
     bool failed_ = false;   // an error stopped playback
     bool stoppedAtEnd_ = false;
     bool userJump_ = false;
-    bool playingOut_ = false;  // what was read plays out before the machine goes on
+    bool playingOut_ = false;       // what was read plays out before the machine goes on
     bool redrawStill_ = false;      // a still given for a redraw while it plays out
     bool dataSinceFlush_ = false;   // blocks went into the pipeline since its last flush
     bool graphStopped_ = false;     // the graph was stopped (its pipeline may stay paused)
