@@ -186,9 +186,14 @@ TEST_F(PlayerDialog, theViewButtonMovesThePictureToItsOwnWindowAndBackWhilePlayi
     EXPECT_EQ(dialog.ViewMode(), VIEW_SEPARATE);
     EXPECT_EQ(ReadSettingInt("nViewMode", 0), VIEW_SEPARATE);
     EXPECT_TRUE(PumpUntil([&] { return separate->isVisible() && !embedded->isVisible(); }));
-    // The film is 4 s long, and a slow machine may have played much of it by now: the
+    // The film is 4 s long, and a slow machine may have played it to its end by now: the
     // picture's advance is watched from the start.
-    panel.Unit()->SeekTo(0);
+    const auto fromTheStart = [&] {
+        if (!panel.Unit()->IsRunning())
+            panel.Unit()->Play();
+        panel.Unit()->SeekTo(0);
+    };
+    fromTheStart();
     int before = -1;
     ASSERT_TRUE(PumpUntil([&] {
         before = RendererFrame(*panel.Unit());
@@ -198,7 +203,7 @@ TEST_F(PlayerDialog, theViewButtonMovesThePictureToItsOwnWindowAndBackWhilePlayi
     EXPECT_TRUE(PumpUntil([&] { return RendererFrame(*panel.Unit()) > before + 3; }))
         << "the picture goes on playing in its own window";
 
-    panel.Unit()->SeekTo(0);
+    fromTheStart();
     panel.Click(IDC_VIEW);
     EXPECT_EQ(dialog.ViewMode(), VIEW_EMBEDDED);
     EXPECT_TRUE(PumpUntil([&] { return embedded->isVisible() && !separate->isVisible(); }));
