@@ -156,10 +156,17 @@ std::vector<std::int16_t> PlayTheSurroundTitleInto(const NullSink& sink) {
     }
     if (!inTitle())
         return {};
-    // The title lasts 3 s.
-    std::this_thread::sleep_for(300ms);
-    std::vector<std::int16_t> recorded = sink.Record(0.8);
+    // The title lasts 3 s. The sound server may start a new stream late (a null sink's
+    // first block): most of the title is recorded, and what the sink played before the
+    // title's sound reached it is left out.
+    std::vector<std::int16_t> recorded = sink.Record(2.4);
     graph->MediaControl()->Stop();
+    const auto sound = std::find_if(recorded.begin(), recorded.end(),
+                                    [](std::int16_t sample) { return std::abs(sample) > 1000; });
+    const std::size_t channels = static_cast<std::size_t>(sink.Channels());
+    const std::size_t start =
+        static_cast<std::size_t>(sound - recorded.begin()) / channels * channels;
+    recorded.erase(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(start));
     return recorded;
 }
 
